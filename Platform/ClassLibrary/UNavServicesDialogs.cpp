@@ -45,4 +45,12 @@ bool LFileDesignator::AskDesignateFile(ConstStr255Param inDefaultName)
     return true;
 }
 
+void LFileDesignator::GetFileSpec(FSSpec& outFileSpec) const
+{
+    const OSErr result = Files::MakeSpecForPOSIXPath(mChosenPath, &outFileSpec);
+    if (result != noErr && result != fnfErr) {
+        std::memset(&outFileSpec, 0, sizeof outFileSpec);
+    }
+}
+
 }  // namespace UNavServicesDialogs

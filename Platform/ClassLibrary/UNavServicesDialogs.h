@@ -1,6 +1,7 @@
 // The save-file dialog of the class library: choose where a new file goes.
 #pragma once
 
+#include "Files.h"
 #include "MacTypes.h"
 
 #include <string>
@@ -35,6 +36,11 @@ public:
     // Runs the dialog with the default name; false when the user cancelled (or another
     // modal dialog is up, in which case no dialog opens).
     bool AskDesignateFile(ConstStr255Param inDefaultName);
+
+    // The chosen file's specification. A file that does not exist yet is named by its
+    // folder and name; a path that no specification can name (a name over 63 bytes, a
+    // folder that vanished) gives an empty specification (volume 0, no name).
+    void GetFileSpec(FSSpec& outFileSpec) const;
 
     // The POSIX path of the chosen file (empty before a choice).
     const std::string& GetChosenPath() const { return mChosenPath; }

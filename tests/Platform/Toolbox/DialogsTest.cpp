@@ -1,8 +1,11 @@
 #include "Dialogs.h"
 
+#include "Files.h"
 #include "HostDialogs.h"
 #include "HostModal.h"
 #include "UNavServicesDialogs.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,39 @@ TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)
     EXPECT_EQ(presenter.saves[0].defaultName, "");
     EXPECT_TRUE(presenter.modalDuringSave);
     EXPECT_FALSE(Host::ModalActive());
+}
+
+TEST_F(DialogsTest, ChosenFileComesBackAsASpecificationOfItsFolderAndName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const struct {
+        std::string chosen;
+        const char* name;  // the specification's name; null: an empty specification
+    } cases[] = {
+        {dir + "/new run.log", "new run.log"},        // not there yet
+        {dir + "/a:b.log", "a/b.log"},                // a ":" in a POSIX name is "/" here
+        {dir + "/" + std::string(64, 'x'), nullptr},  // longer than a specification holds
+        {dir + "/gone/x.log", nullptr},               // its folder does not exist
+    };
+    for (const auto& c : cases) {
+        presenter.saveAnswer = c.chosen;
+        UNavServicesDialogs::LFileDesignator designator;
+        ASSERT_TRUE(designator.AskDesignateFile(P("\x00")));
+        FSSpec spec;
+        std::memset(&spec, 0x55, sizeof spec);
+        designator.GetFileSpec(spec);
+        const std::string name(reinterpret_cast<const char*>(spec.name) + 1, spec.name[0]);
+        if (c.name == nullptr) {
+            EXPECT_EQ(spec.vRefNum, 0) << c.chosen;
+            EXPECT_EQ(name, "") << c.chosen;
+            continue;
+        }
+        EXPECT_EQ(name, c.name);
+        EXPECT_NE(spec.vRefNum, 0);
+        EXPECT_EQ(Files::POSIXPathOfSpec(spec), c.chosen);
+    }
 }
 
 }  // namespace
