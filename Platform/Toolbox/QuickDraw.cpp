@@ -53,14 +53,13 @@ void RecordShape(GrafPort* port, Host::ShapeKind kind, const Rect& r, const RGBC
     rec->RecordShape(record);
 }
 
-// Fills [left, right) x [top, bottom) of the port's local coordinates, clipped to the clip
-// rectangle and the port's pixels. Every shape ends here, so one QuickDraw pixel is always
-// an exact ratio x ratio block of image pixels.
-void FillLocal(GrafPort* port, int left, int top, int right, int bottom, QRgb rgb)
+// The image pixels of [left, right) x [top, bottom) in the port's local coordinates,
+// clipped to the clip rectangle and the port's pixels; false when nothing is left.
+bool ImageRect(const GrafPort* port, int left, int top, int right, int bottom, QRect* out)
 {
-    QImage* image = port->image;
+    const QImage* image = port->image;
     if (image == nullptr || image->isNull()) {
-        return;
+        return false;
     }
     const int ratio = port->ratio;
     left = std::max({left, int(port->clip.left), port->originH});
@@ -68,51 +67,65 @@ void FillLocal(GrafPort* port, int left, int top, int right, int bottom, QRgb rg
     right = std::min({right, int(port->clip.right), port->originH + image->width() / ratio});
     bottom = std::min({bottom, int(port->clip.bottom), port->originV + image->height() / ratio});
     if (left >= right || top >= bottom) {
-        return;
+        return false;
     }
-    const int x0 = (left - port->originH) * ratio;
-    const int x1 = (right - port->originH) * ratio;
-    const int y0 = (top - port->originV) * ratio;
-    const int y1 = (bottom - port->originV) * ratio;
-    switch (image->format()) {
+    *out = QRect((left - port->originH) * ratio, (top - port->originV) * ratio,
+                 (right - left) * ratio, (bottom - top) * ratio);
+    return true;
+}
+
+bool Is32Bit(const QImage& image)
+{
+    switch (image.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: {
-        const QRgb value = 0xFF000000u | rgb;
-        for (int y = y0; y < y1; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-            std::fill(line + x0, line + x1, value);
-        }
-        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
     }
-    default: {
+}
+
+// Fills [left, right) x [top, bottom) of the port's local coordinates. Every shape ends
+// here, so one QuickDraw pixel is always an exact ratio x ratio block of image pixels.
+void FillLocal(GrafPort* port, int left, int top, int right, int bottom, QRgb rgb)
+{
+    QRect r;
+    if (!ImageRect(port, left, top, right, bottom, &r)) {
+        return;
+    }
+    QImage* image = port->image;
+    if (Is32Bit(*image)) {
+        const QRgb value = 0xFF000000u | rgb;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+            std::fill(line + r.left(), line + r.right() + 1, value);
+        }
+    } else {
         QPainter painter(image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), QColor(rgb));
-        break;
-    }
+        painter.fillRect(r, QColor(rgb));
     }
 }
 
 void InvertLocal(GrafPort* port, int left, int top, int right, int bottom)
 {
+    QRect r;
+    if (!ImageRect(port, left, top, right, bottom, &r)) {
+        return;
+    }
     QImage* image = port->image;
-    if (image == nullptr || image->isNull()) {
-        return;
-    }
-    const int ratio = port->ratio;
-    left = std::max({left, int(port->clip.left), port->originH});
-    top = std::max({top, int(port->clip.top), port->originV});
-    right = std::min({right, int(port->clip.right), port->originH + image->width() / ratio});
-    bottom = std::min({bottom, int(port->clip.bottom), port->originV + image->height() / ratio});
-    if (left >= right || top >= bottom) {
-        return;
-    }
-    for (int y = (top - port->originV) * ratio; y < (bottom - port->originV) * ratio; ++y) {
-        for (int x = (left - port->originH) * ratio; x < (right - port->originH) * ratio; ++x) {
-            const QRgb p = image->pixel(x, y);
-            image->setPixel(x, y, qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)));
+    if (Is32Bit(*image)) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                line[x] = 0xFF000000u | (~line[x] & 0x00FFFFFFu);
+            }
         }
+    } else {
+        QPainter painter(image);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(r, Qt::white);
     }
 }
 

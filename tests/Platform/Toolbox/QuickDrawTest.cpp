@@ -117,6 +117,15 @@ TEST_F(PortFixture, PaintRectFillsHalfOpenExtentAndEraseUsesBackColour)
     EraseRect(&e);
     EXPECT_EQ(At(3, 4), qRgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(At(4, 4), kBlack);
+
+    // Inverting turns the painted corner pixel white and the white ones black.
+    const Rect inv{2, 1, 4, 3};
+    InvertRect(&inv);
+    EXPECT_EQ(At(1, 2), kBlack);
+    EXPECT_EQ(At(2, 2), kBlack);
+    EXPECT_EQ(At(1, 3), kBlack);
+    EXPECT_EQ(At(2, 3), kWhite);
+    EXPECT_EQ(At(3, 3), kBlack) << "outside the inverted rectangle";
 }
 
 TEST_F(PortFixture, ColoursTakeTheHighByteOfEachChannel)
