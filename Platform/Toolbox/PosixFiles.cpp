@@ -1,5 +1,6 @@
 #include "PosixFiles.h"
 
+#include "Clocks.h"
 #include "FilePaths.h"
 
 #include <cerrno>
@@ -202,12 +203,6 @@ ssize_t Transfer(int fd, bool isWrite, void* buffer, size_t count)
     return moved;
 }
 
-// The whole-second clock that stands behind time().
-time_t LayerSeconds()
-{
-    return ::time(nullptr);
-}
-
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode)
@@ -404,10 +399,7 @@ int stat(const char* path, struct ::stat* status)
 
 time_t time(time_t* out)
 {
-    time_t now = LayerSeconds();
-    if (out)
-        *out = now;
-    return now;
+    return Clocks::Time(out);
 }
 
 CacheMode NoCacheMode(int fd)
