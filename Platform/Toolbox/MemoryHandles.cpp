@@ -1,6 +1,7 @@
 #include "MemoryHandles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -266,7 +267,10 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
     // shift overwrite: take a copy first in that case.
     const char* source = static_cast<const char*>(ptr2);
     Ptr copy = nullptr;
-    if (len2 > 0 && source < block.data + block.capacity && source + len2 > block.data) {
+    const auto from = reinterpret_cast<std::uintptr_t>(source);
+    const auto blockStart = reinterpret_cast<std::uintptr_t>(block.data);
+    if (len2 > 0 && from < blockStart + std::uintptr_t(block.capacity) &&
+        from + std::uintptr_t(len2) > blockStart) {
         copy = NewPtr(Size(len2));
         if (copy == nullptr)
             return -1;

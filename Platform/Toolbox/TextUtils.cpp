@@ -114,14 +114,16 @@ std::map<SInt16, std::string> StringLists::Parse(std::string_view fileText)
 void CopyCStringToPascal(const char* inCString, Str255 outPString)
 {
     const size_t length = inCString ? strnlen(inCString, kMaxText) : 0;
-    std::memmove(outPString + 1, inCString, length);
+    if (length > 0)
+        std::memmove(outPString + 1, inCString, length);
     outPString[0] = UInt8(length);
 }
 
 void CopyPascalStringToC(ConstStr255Param inPString, char* outCString)
 {
     const size_t length = inPString ? inPString[0] : 0;
-    std::memmove(outCString, inPString + 1, length);
+    if (length > 0)
+        std::memmove(outCString, inPString + 1, length);
     outCString[length] = '\0';
 }
 
