@@ -1,9 +1,17 @@
 #include "TextEdit.h"
 
 #include "Clocks.h"
+#include "HostApp.h"
+#include "QDFonts.h"
+#include "QDPort.h"
 #include "TextEditRecord.h"
 
+#include <QFontMetricsF>
+#include <QString>
+
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -14,28 +22,13 @@ std::string& Scrap()
     return scrap;
 }
 
-// Widths in the record's font, through the current port.
+// Widths in the record's font, with the metrics QuickDraw's TextWidth uses.
 TextEditRecord::Measure MeasureFor(TERec* rec)
 {
-    const SInt16 font = rec->txFont;
-    const SInt16 size = rec->txSize;
-    const Style face = rec->txFace;
-    return [font, size, face](std::string_view run) -> SInt32 {
-        GrafPtr port = nullptr;
-        GetPort(&port);
-        if (port == nullptr) {
-            return SInt32(run.size()) * 6;
-        }
-        TextFont(font);
-        TextSize(size);
-        TextFace(face);
-        SInt32 width = 0;
-        // TextWidth takes at most 32767 bytes at a time.
-        for (size_t at = 0; at < run.size(); at += 32767) {
-            const size_t n = std::min<size_t>(32767, run.size() - at);
-            width += TextWidth(run.data() + at, 0, SInt16(n));
-        }
-        return width;
+    Host::EnsureApplication();
+    auto metrics = std::make_shared<QFontMetricsF>(Host::QDFont(rec->txFont, rec->txSize, rec->txFace));
+    return [metrics](std::string_view run) -> SInt32 {
+        return SInt32(std::lround(metrics->horizontalAdvance(QString::fromUtf8(run.data(), qsizetype(run.size())))));
     };
 }
 
@@ -53,19 +46,10 @@ void Sync(TEHandle te)
 void Layout(TEHandle te)
 {
     TERec* rec = *te;
-    GrafPtr port = nullptr;
-    GetPort(&port);
-    if (port != nullptr) {
-        TextFont(rec->txFont);
-        TextSize(rec->txSize);
-        TextFace(rec->txFace);
-        FontInfo info{};
-        GetFontInfo(&info);
-        if (info.ascent + info.descent > 0) {
-            rec->fontAscent = info.ascent;
-            rec->lineHeight = SInt16(info.ascent + info.descent + info.leading);
-        }
-    }
+    Host::EnsureApplication();
+    const QFontMetricsF m(Host::QDFont(rec->txFont, rec->txSize, rec->txFace));
+    rec->fontAscent = SInt16(std::ceil(m.ascent()));
+    rec->lineHeight = SInt16(rec->fontAscent + std::ceil(m.descent()) + std::lround(m.leading()));
     const SInt32 wrap = rec->wordWrap ? std::max(1, rec->destRect.right - rec->destRect.left) : 0;
     rec->record->SetLayout(wrap, MeasureFor(rec));
     Sync(te);
@@ -298,4 +282,92 @@ void TESelView(TEHandle te)
     if (dh != 0 || dv != 0) {
         TEScroll(dh, dv, te);
     }
+}
+
+void TEUpdate(const Rect* updateRect, TEHandle te)
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (port == nullptr) {
+        return;
+    }
+    TERec* rec = *te;
+    const TextEditRecord& r = *rec->record;
+
+    // Drawing leaves the port's clip, colours and text settings as they were.
+    const Rect savedClip = port->clip;
+    const RGBColor savedFore = port->fore;
+    const SInt16 savedFont = port->textFont;
+    const SInt16 savedSize = port->textSize;
+    const Style savedFace = port->textFace;
+    const int savedPen[4] = {port->penH, port->penV, port->penWidth, port->penHeight};
+
+    Rect clip = rec->viewRect;
+    if (updateRect != nullptr) {
+        clip.top = std::max(clip.top, updateRect->top);
+        clip.left = std::max(clip.left, updateRect->left);
+        clip.bottom = std::min(clip.bottom, updateRect->bottom);
+        clip.right = std::min(clip.right, updateRect->right);
+    }
+    clip.top = std::max(clip.top, savedClip.top);
+    clip.left = std::max(clip.left, savedClip.left);
+    clip.bottom = std::min(clip.bottom, savedClip.bottom);
+    clip.right = std::min(clip.right, savedClip.right);
+    if (clip.bottom > clip.top && clip.right > clip.left) {
+        ClipRect(&clip);
+        EraseRect(&clip);
+        TextFont(rec->txFont);
+        TextSize(rec->txSize);
+        TextFace(rec->txFace);
+
+        const SInt32 lineHeight = rec->lineHeight;
+        // The selection of an active record is highlighted; an inactive one shows none.
+        if (rec->active && rec->selStart != rec->selEnd) {
+            const RGBColor highlight{0xB000, 0xCC00, 0xFFFF};
+            RGBForeColor(&highlight);
+            const SInt32 first = r.LineOfOffset(rec->selStart);
+            const SInt32 last = r.LineOfOffset(rec->selEnd);
+            for (SInt32 line = first; line <= last; ++line) {
+                const SInt32 from = (line == first) ? rec->selStart : r.LineStart(line);
+                const SInt32 to = (line == last) ? rec->selEnd : r.LineEnd(line);
+                Rect band{SInt16(rec->destRect.top + line * lineHeight), SInt16(rec->destRect.left + r.OffsetX(from)),
+                          SInt16(rec->destRect.top + (line + 1) * lineHeight),
+                          SInt16(rec->destRect.left + r.OffsetX(to))};
+                if (line != last) {
+                    band.right = std::max<SInt16>(band.right, clip.right);
+                }
+                PaintRect(&band);
+            }
+        }
+        RGBForeColor(&rec->txColor);
+        const SInt32 firstVisible = std::max<SInt32>(0, (clip.top - rec->destRect.top) / std::max<SInt32>(1, lineHeight));
+        for (SInt32 line = firstVisible; line < r.LineCount(); ++line) {
+            const SInt32 top = rec->destRect.top + line * lineHeight;
+            if (top >= clip.bottom) {
+                break;
+            }
+            const SInt32 start = r.LineStart(line);
+            const SInt32 end = r.LineEnd(line);
+            MoveTo(rec->destRect.left, SInt16(top + rec->fontAscent));
+            if (end > start) {
+                DrawText(r.Text().data(), SInt16(start), SInt16(end - start));
+            }
+        }
+        if (rec->active && rec->caretOn && rec->selStart == rec->selEnd) {
+            const Point at = TEGetPoint(rec->selStart, te);
+            PenNormal();
+            MoveTo(at.h, at.v);
+            LineTo(at.h, SInt16(at.v + lineHeight - 1));
+        }
+    }
+
+    port->clip = savedClip;
+    port->penH = savedPen[0];
+    port->penV = savedPen[1];
+    port->penWidth = savedPen[2];
+    port->penHeight = savedPen[3];
+    port->fore = savedFore;
+    port->textFont = savedFont;
+    port->textSize = savedSize;
+    port->textFace = savedFace;
 }

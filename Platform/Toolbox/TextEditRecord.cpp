@@ -160,7 +160,8 @@ void TextEditRecord::ForwardDelete()
         if (mSelEnd >= Length()) {
             return;
         }
-        mSelEnd = NextChar(mSelEnd);  // widening the selection keeps the typing action open
+        BeginTyping();  // undo brings back the insertion point, not the widened selection
+        mSelEnd = NextChar(mSelEnd);
     }
     Delete();
 }
