@@ -272,7 +272,10 @@ LWindow::~LWindow()
         Host::DisposeImagePort(mPort);
         mPort = nullptr;
     }
-    mHost.reset();
+    // The host widget may be inside one of its own event handlers (the close box): Qt
+    // deletes it once that handler has returned.
+    mHost->Content()->SetImage(nullptr);
+    mHost.release()->deleteLater();
 }
 
 void LWindow::MakeBackingImage()

@@ -145,9 +145,8 @@ TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
     QCloseEvent close;
     QCoreApplication::sendEvent(window->GetHostWidget(), &close);
     EXPECT_FALSE(close.isAccepted());  // the host never closes by itself
-    EXPECT_FALSE(window->IsVisible());
+    EXPECT_TRUE(LWindow::GetWindowList().empty());  // closed and deleted after the event
     app.ProcessNextEvent();
-    EXPECT_TRUE(LWindow::GetWindowList().empty());
     EXPECT_NE(app.GetState(), programState_Quitting);  // the last window closing does not quit
 }
 
