@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "Clocks.h"
+#include "LApplication.h"
+#include "LAttachable.h"
+#include "LException.h"
+#include "LThread.h"
+#include "LWindow.h"
+#include "LambdaThread.h"
+#include "PaneTestSupport.h"
+#include "HostModal.h"
+#include "WindowHost.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+class TestApp : public LApplication {
+public:
+    TestApp()
+    {
+        AddAttachment(new LYieldAttachment(-1));
+        SetSleepTime(1);
+    }
+    Boolean ObeyCommand(CommandT command, void* param) override
+    {
+        commands.push_back(command);
+        if (command == 777) return true;
+        return LApplication::ObeyCommand(command, param);
+    }
+    void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name) override
+    {
+        if (command == 777) {
+            enabled = true;
+            return;
+        }
+        LApplication::FindCommandStatus(command, enabled, usesMark, mark, name);
+    }
+    void DoQuit(SInt32 option) override
+    {
+        ++quitRequests;
+        LApplication::DoQuit(option);
+    }
+    void StartUp() override
+    {
+        if (onStartUp) onStartUp();
+    }
+    std::vector<CommandT> commands;
+    int quitRequests = 0;
+    std::function<void()> onStartUp;
+};
+
+class Refuser : public LCommander {
+public:
+    explicit Refuser(LCommander* super, bool agree) : LCommander(super), mAgree(agree) {}
+    Boolean AttemptQuitSelf(SInt32) override
+    {
+        ++asked;
+        return mAgree;
+    }
+    int asked = 0;
+
+private:
+    bool mAgree;
+};
+
+class KeyField : public LCommander {
+public:
+    explicit KeyField(LCommander* super) : LCommander(super) {}
+    Boolean HandleKeyPress(const EventRecord& event) override
+    {
+        const UInt8 c = UInt8(event.message & charCodeMask);
+        if (c == 'x') throw LException(err_NilPointer);
+        if (c >= 'a' && c <= 'z') {
+            typed += char(c);
+            return true;
+        }
+        return LCommander::HandleKeyPress(event);
+    }
+    std::string typed;
+};
+
+TEST(Application, CommandsAndTheirStatusClimbToTheApplication)
+{
+    TestApp app;
+    auto* window = new LWindow(SWindowInfo(), &app);
+    auto* field = new KeyField(window);
+    EXPECT_TRUE(field->ProcessCommand(777, nullptr));
+    EXPECT_FALSE(field->ProcessCommand(4242, nullptr));
+    EXPECT_EQ(app.commands, (std::vector<CommandT>{777, 4242}));
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name = {0};
+    field->ProcessCommandStatus(777, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    field->ProcessCommandStatus(4242, enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
+    // Sub-commanders go with their super-commander.
+    delete window;
+    EXPECT_TRUE(app.GetSubCommanders().empty());
+}
+
+TEST(Application, KeysGoToTheWindowsTargetAndClimbWhenNotHandled)
+{
+    TestApp app;
+    auto* window = new LWindow(SWindowInfo(), &app);
+    auto* field = new KeyField(window);
+    LCommander::SwitchTarget(field);
+    EXPECT_TRUE(field->IsTarget());
+    EXPECT_EQ(window->GetWindowTarget(), field);
+    EXPECT_TRUE(window->DispatchKey(MakeKeyEvent('a', 0)));
+    EXPECT_FALSE(window->DispatchKey(MakeKeyEvent(kTabCharCode, vkey_Tab)));  // up to the top, unhandled
+    EXPECT_EQ(field->typed, "a");
+    delete field;  // the target falls back to the window
+    EXPECT_EQ(window->GetWindowTarget(), window);
+}
+
+TEST(Application, ExceptionsFromHostCallbacksAreDropped)
+{
+    TestApp app;
+    auto* window = new LWindow(SWindowInfo(), &app);
+    auto* field = new KeyField(window);
+    window->Show();
+    LCommander::SwitchTarget(field);
+    QKeyEvent throwing(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QCoreApplication::sendEvent(window->GetHostWidget(), &throwing);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QCoreApplication::sendEvent(window->GetContentWidget(), &typed);
+    EXPECT_EQ(field->typed, "b");
+}
+
+TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
+{
+    TestApp app;
+    auto* window = new LWindow(SWindowInfo(), &app);
+    window->Show();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->GetHostWidget(), &close);
+    EXPECT_FALSE(close.isAccepted());  // the host never closes by itself
+    EXPECT_TRUE(LWindow::GetWindowList().empty());  // closed and deleted after the event
+    app.ProcessNextEvent();
+    EXPECT_NE(app.GetState(), programState_Quitting);  // the last window closing does not quit
+}
+
+TEST(Application, DoQuitAsksEverySubCommanderBeforeQuitting)
+{
+    TestApp app;
+    auto* agrees = new Refuser(&app, true);
+    auto* refuses = new Refuser(&app, false);
+    app.DoQuit(kAEAsk);
+    EXPECT_EQ(agrees->asked, 1);
+    EXPECT_EQ(refuses->asked, 1);
+    EXPECT_NE(app.GetState(), programState_Quitting);
+    delete refuses;
+    app.ProcessCommand(cmd_Quit, nullptr);
+    EXPECT_EQ(agrees->asked, 2);
+    EXPECT_EQ(app.GetState(), programState_Quitting);
+}
+
+TEST(Application, EventWaitEndsAtTheNextSleepersDeadline)
+{
+    Clocks::TestClock clock(0);
+    Clocks::ScopedClock scoped(clock);
+    TestApp app;
+    EXPECT_EQ(app.CalcEventWait(), 1'000'000 / 60);  // nothing sleeps: one tick
+    UInt64 wokeAt = 0;
+    UInt64 deadline = 0;
+    StartThread([&] {
+        deadline = clock.Now() + 5000;
+        LThread::sThread->Sleep(5);
+        wokeAt = clock.Now();
+    });
+    EXPECT_EQ(app.CalcEventWait(), 0);  // a thread is ready: no wait
+    app.ProcessNextEvent();            // the thread runs and sleeps; the wait ends at its deadline
+    EXPECT_EQ(clock.Now(), deadline);
+    app.ProcessNextEvent();
+    EXPECT_EQ(wokeAt, deadline);
+    EXPECT_EQ(ThreadScheduler::LiveThreadCount(), 0);
+}
+
+TEST(Application, ModalDialogPausesThePasses)
+{
+    Clocks::TestClock clock(0);
+    Clocks::ScopedClock scoped(clock);
+    TestApp app;
+    bool ran = false;
+    StartThread([&] { ran = true; });
+    {
+        Host::ModalScope modal;
+        app.ProcessNextEvent();
+        EXPECT_FALSE(ran);
+    }
+    app.ProcessNextEvent();
+    EXPECT_TRUE(ran);
+}
+
+// Run ends the scheduler for the process: each run goes in a child process.
+TEST(ApplicationRun, NilPointerExceptionIsDroppedAndTheLoopGoesOn)
+{
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.onStartUp = [] { throw LException(err_NilPointer); };
+            QTimer::singleShot(0, [&] { HostCallback([&] { app.ProcessCommand(cmd_Quit); }); });
+            app.Run();
+            std::exit(app.GetState() == programState_Quitting && app.quitRequests == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ApplicationRun, SigtermReachesDoQuit)
+{
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.onStartUp = [] { kill(getpid(), SIGTERM); };
+            app.Run();
+            std::exit(app.quitRequests == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)
+{
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.onStartUp = [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); };
+            app.Run();
+            std::exit(app.quitRequests == 1 && ThreadScheduler::IsShutDown() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

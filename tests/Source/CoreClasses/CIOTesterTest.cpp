@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "CIOTester.h"
+#include "LException.h"
+#include "LWindow.h"
+#include "URegistrar.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(CIOTester, RegistersTheWindowClassFirstAndTheViewClass)
+{
+    URegistrar::UnregisterAll();
+    CIOTester app;
+    const std::vector<ClassIDT>& order = URegistrar::GetRegistrationOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), ClassIDT('wind'));
+    EXPECT_TRUE(URegistrar::IsRegistered('view'));
+}
+
+TEST(CIOTester, CommandOpenMainWindowIsAlwaysEnabledAndFailsWithNilPWithoutAMainWindow)
+{
+    CIOTester app;
+    Boolean enabled = false, usesMark = true;
+    UInt16 mark = 9;
+    Str255 name = {0};
+    app.FindCommandStatus(cmd_OpenMainWindow, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(usesMark);  // untouched
+    EXPECT_EQ(mark, 9);
+    testing::internal::CaptureStderr();
+    try {
+        app.ObeyCommand(cmd_OpenMainWindow, nil);
+        ADD_FAILURE() << "no exception";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), ExceptionCode('nilP'));
+    }
+    EXPECT_THROW(app.ObeyCommand(cmd_About, nil), LException);  // no layout 2132 to build
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.GetMainWindow(), nullptr);
+}
+
+TEST(CIOTester, QuitCommandWithAParameterQuitsAtOnce)
+{
+    CIOTester app;
+    char flag = 0;
+    EXPECT_TRUE(app.ObeyCommand(cmd_QuitApp, &flag));
+    EXPECT_EQ(app.GetState(), programState_Quitting);
+}
+
+TEST(CIOTester, QuitCommandWithoutAParameterGoesThroughDoQuit)
+{
+    CIOTester app;  // no main window: DoQuit asks the class library to quit
+    EXPECT_TRUE(app.ObeyCommand(cmd_QuitApp, nil));
+    EXPECT_EQ(app.GetState(), programState_Quitting);
+}
+
+TEST(CIOTester, RunDropsTheStartUpFailureAndQuitsOnRequest)
+{
+    EXPECT_EXIT(
+        {
+            CIOTester app;
+            QTimer::singleShot(0, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+            app.Run();
+            std::exit(app.GetState() == programState_Quitting ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The program's binary: starts, runs its loop and exits 0 on SIGTERM.
+int RunBinaryUntilTerminated(const std::vector<std::string>& env, std::string* why)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        freopen("/dev/null", "w", stderr);
+        execl(IOT_BINARY, IOT_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until the program catches SIGTERM (its loop is set up), then send it.
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    bool ready = false;
+    for (int i = 0; i < 20000 && !ready; ++i) {
+        if (FILE* f = fopen(status.c_str(), "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, f)) {
+                unsigned long long mask = 0;
+                if (sscanf(line, "SigCgt: %llx", &mask) == 1) ready = (mask >> (SIGTERM - 1)) & 1;
+            }
+            fclose(f);
+        }
+        int st = 0;
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+            *why = "exited before it was ready";
+            return -1;
+        }
+        if (!ready) usleep(1000);
+    }
+    if (!ready) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        *why = "never ready";
+        return -1;
+    }
+    kill(pid, SIGTERM);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st)) {
+        *why = "ended by a signal";
+        return -1;
+    }
+    return WEXITSTATUS(st);
+}
+
+TEST(IOVantrelBinary, StartsOffscreenAndExitsZeroOnSigterm)
+{
+    std::string why;
+    EXPECT_EQ(RunBinaryUntilTerminated({"QT_QPA_PLATFORM=offscreen"}, &why), 0) << why;
+}
+
+TEST(IOVantrelBinary, StartsUnderXvfbAndExitsZeroOnSigterm)
+{
+    if (system("command -v Xvfb > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string display = ":" + std::to_string(90 + getpid() % 400);
+    const pid_t xvfb = fork();
+    if (xvfb == 0) {
+        freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 5000 && access(socket.c_str(), F_OK) != 0; ++i) usleep(1000);
+    if (access(socket.c_str(), F_OK) != 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    std::string why;
+    const int code = RunBinaryUntilTerminated({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display}, &why);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    EXPECT_EQ(code, 0) << why;
+}
+
+}  // namespace
