@@ -150,3 +150,82 @@ TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)
 }
 
 }  // namespace
+
+#include "HostApp.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Qt's own presenter, answered by a timer the way a person would click.
+TEST(QtDialogs, AlertRunsModallyAndReportsTheButtonClicked)
+{
+    Host::EnsureApplication();
+    QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
+    parent.show();
+    QString shownText;
+    bool modalWhileUp = false;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text() + "|" + box->informativeText();
+        modalWhileUp = Host::ModalActive();
+        boxParent = box->parentWidget();
+        ASSERT_EQ(box->buttons().size(), 1);
+        box->buttons().first()->click();
+    });
+    const AlertStdAlertParamRec params{false, false, nullptr, reinterpret_cast<ConstStringPtr>("\x02OK"),
+                                       nullptr, nullptr, 1, 2, kWindowCenterOnParentWindow};
+    SInt16 item = 0;
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, reinterpret_cast<ConstStr255Param>("\x04Main"),
+                            reinterpret_cast<ConstStr255Param>("\x07" "Details"), &params, &item),
+              noErr);
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(shownText, "Main|Details");
+    EXPECT_TRUE(modalWhileUp);
+    EXPECT_EQ(boxParent, &parent) << "the alert belongs to the front window";
+}
+
+TEST(QtDialogs, SaveDialogReturnsTheChosenPathOrFalseOnCancel)
+{
+    // The file dialog remembers its state in the user's settings: keep them out of it.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    Host::EnsureApplication();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    UNavServicesDialogs::LFileDesignator designator;
+    designator.SetFileType('TEXT');
+    EXPECT_FALSE(designator.AskDesignateFile(reinterpret_cast<ConstStr255Param>("\x00")));
+
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(QStringLiteral("/tmp/iot-save-test.log"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const char t[] = "\x05Title";
+    std::memcpy(designator.GetDialogOptions()->windowTitle, t, sizeof t);
+    EXPECT_TRUE(designator.AskDesignateFile(reinterpret_cast<ConstStr255Param>("\x00")));
+    EXPECT_EQ(designator.GetChosenPath(), "/tmp/iot-save-test.log");
+    EXPECT_EQ(title, "Title");
+    if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+}  // namespace
