@@ -139,9 +139,9 @@ void LStdButton::HotSpotResult(SInt16)
 LStdCheckBox::LStdCheckBox(LStream* inStream) : TWidgetPane<LControlPane>(inStream)
 {
     mTitle = inStream->ReadText("title");
-    if (mMaxValue < 1) {
-        mMaxValue = 1;
-    }
+    mMinValue = 0;
+    mMaxValue = std::max<SInt32>(1, mMaxValue);
+    mValue = std::clamp<SInt32>(inStream->ReadLong("value", 0), mMinValue, mMaxValue);
     MakeWidget();
 }
 
@@ -202,10 +202,10 @@ LStdPopupMenu::LStdPopupMenu(LStream* inStream) : TWidgetPane<LControlPane>(inSt
     const ResIDT menuID = inStream->ReadShort("menu", 0);
     mTitle = inStream->ReadText("title");
     mTitleWidth = inStream->ReadShort("titleWidth", 0);
-    mTextTraitsID = inStream->ReadShort("textTraits", 0);
+    mTextTraitsID = inStream->ReadShort("traits", 0);
     (void)inStream->ReadShort("procID", 0);
     (void)inStream->ReadShort("titleOptions", 0);
-    const SInt16 initial = inStream->Has("value") ? SInt16(mValue) : SInt16(1);
+    const SInt16 initial = SInt16(inStream->ReadLong("value", 1));
     Init(menuID, initial);
 }
 

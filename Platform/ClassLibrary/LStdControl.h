@@ -56,7 +56,7 @@ protected:
 // GetMacMenuH, after which SetMaxValue lets the new items be chosen. A click shows the
 // menu with the current item ticked and sets the chosen item as the new value.
 // Layout attributes: message, menu (resource ID), value (initial item, default 1),
-// title (shown before the menu), titleWidth, textTraits, procID, titleOptions.
+// title (shown before the menu), titleWidth, traits, procID, titleOptions.
 class LStdPopupMenu : public TWidgetPane<LControlPane> {
 public:
     enum { class_ID = 'popm' };

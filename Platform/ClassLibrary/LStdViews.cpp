@@ -51,8 +51,8 @@ void ForEachPane(LPane* inPane, const std::function<void(LPane*)>& inDo)
 
 LCaption::LCaption(LStream* inStream) : TWidgetPane<LPane>(inStream)
 {
-    mText = inStream->ReadText("text");
-    MakeWidget(inStream->ReadShort("textTraits", 0));
+    mText = inStream->ReadText("title");
+    MakeWidget(inStream->ReadShort("traits", 0));
 }
 
 LCaption::LCaption(const SPaneInfo& inPaneInfo, ConstStringPtr inText, ResIDT inTextTraitsID)
@@ -310,7 +310,7 @@ LBorderAttachment::~LBorderAttachment() = default;
 
 void LBorderAttachment::ExecuteSelf(MessageT, void*)
 {
-    auto* pane = dynamic_cast<LPane*>(mOwnerHost);
+    auto* pane = dynamic_cast<LPane*>(GetOwnerHost());
     Rect frame;
     if (pane == nullptr || !pane->CalcLocalFrameRect(frame)) {
         return;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// A static text. Layout attributes: text, textTraits.
+// A static text. Layout attributes: text, traits.
 class LCaption : public TWidgetPane<LPane> {
 public:
     enum { class_ID = 'capt' };

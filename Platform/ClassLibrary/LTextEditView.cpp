@@ -51,10 +51,6 @@ private:
     LPane* mOwner;
 };
 
-std::string TextOf(TEHandle te)
-{
-    return std::string(*TEGetText(te), size_t((*te)->teLength));
-}
 
 }  // namespace
 
@@ -62,7 +58,7 @@ LTextEditView::LTextEditView(LStream* inStream)
     : TWidgetPane<LView>(inStream), LCommander(inStream->GetSuperCommander())
 {
     mTextAttributes = UInt16(inStream->ReadLong("attributes", mTextAttributes));
-    mTextTraitsID = inStream->ReadShort("textTraits", 0);
+    mTextTraitsID = inStream->ReadShort("traits", 0);
     InitTextEdit();
     if (inStream->Has("value")) {
         SetValue(inStream->ReadLong("value", 0));

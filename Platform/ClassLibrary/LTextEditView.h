@@ -34,7 +34,7 @@ enum : UInt16 {
 class LTextEditView : public TWidgetPane<LView>, public LCommander {
 public:
     enum { class_ID = 'txtv' };
-    // Layout attributes: attributes, textTraits, text, value (a number shown as its text),
+    // Layout attributes: attributes, traits, text, value (a number shown as its text),
     // beside the view's image size and scroll settings.
     explicit LTextEditView(LStream* inStream);
     LTextEditView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, UInt16 inTextAttributes,
@@ -89,7 +89,7 @@ protected:
 };
 
 // The one-line text field of a dialog ('edit'): a text-edit view without word wrap.
-// Layout attributes: text, maxChars, textTraits, value.
+// Layout attributes: text, maxChars, traits, value.
 class LEditField : public LTextEditView {
 public:
     enum { class_ID = 'edit' };

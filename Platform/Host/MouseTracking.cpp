@@ -82,9 +82,13 @@ bool MouseTracker::StillDown(Point& outWhere)
     Script& s = TheScript();
     if (s.active) {
         if (s.positions.empty()) {
-            outWhere = s.last;
+            // Released where the mouse last was (where it was pressed, for an empty script).
+            if (mTookScripted) {
+                outWhere = s.last;
+            }
             return false;
         }
+        mTookScripted = true;
         s.last = s.positions.front();
         s.positions.pop_front();
         outWhere = s.last;

@@ -3,7 +3,8 @@
 // scheduler paused (as the platform's tracking loops held the other threads).
 //
 // Tests replace the mouse with a script of positions: each StillDown takes the next one;
-// after the last, the button counts as released there.
+// after the last, the button counts as released there (an empty script: released where
+// the mouse was pressed). StillDown leaves outWhere alone until it has a position.
 #pragma once
 
 #include "MacTypes.h"
@@ -31,6 +32,7 @@ public:
 
 private:
     QWidget* mContent;
+    bool mTookScripted = false;
 };
 
 void SetMouseScript(const std::vector<Point>& inPositions);
