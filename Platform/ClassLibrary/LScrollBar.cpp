@@ -35,15 +35,15 @@ void DrawArrow(const Rect& r, bool horizontal, int direction, bool enabled)
     const int size = std::max(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
     PolyHandle poly = OpenPoly();
     if (horizontal) {
-        MoveTo(SInt16(ch - direction * size), SInt16(cv));
-        LineTo(SInt16(ch + direction * size), SInt16(cv - size));
-        LineTo(SInt16(ch + direction * size), SInt16(cv + size));
-        LineTo(SInt16(ch - direction * size), SInt16(cv));
+        MoveTo(SInt16(ch + direction * size), SInt16(cv));
+        LineTo(SInt16(ch - direction * size), SInt16(cv - size));
+        LineTo(SInt16(ch - direction * size), SInt16(cv + size));
+        LineTo(SInt16(ch + direction * size), SInt16(cv));
     } else {
-        MoveTo(SInt16(ch), SInt16(cv - direction * size));
-        LineTo(SInt16(ch - size), SInt16(cv + direction * size));
-        LineTo(SInt16(ch + size), SInt16(cv + direction * size));
-        LineTo(SInt16(ch), SInt16(cv - direction * size));
+        MoveTo(SInt16(ch), SInt16(cv + direction * size));
+        LineTo(SInt16(ch - size), SInt16(cv - direction * size));
+        LineTo(SInt16(ch + size), SInt16(cv - direction * size));
+        LineTo(SInt16(ch), SInt16(cv + direction * size));
     }
     ClosePoly();
     RGBForeColor(enabled ? &kMark : &kMarkDimmed);

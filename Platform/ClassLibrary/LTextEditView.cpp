@@ -124,6 +124,10 @@ void LTextEditView::AlignTextEditRects()
 {
     Rect frame{0, 0, 0, 0};
     CalcLocalFrameRect(frame);
+    if (frame.right - frame.left > 2 * mMargin && frame.bottom - frame.top > 2 * mMargin) {
+        frame = Rect{SInt16(frame.top + mMargin), SInt16(frame.left + mMargin), SInt16(frame.bottom - mMargin),
+                     SInt16(frame.right - mMargin)};
+    }
     TERec* rec = *mTextEditH;
     // Keep the scroll offset of the text within its new view.
     const SInt16 dh = SInt16(rec->destRect.left - rec->viewRect.left);
@@ -217,7 +221,7 @@ void LTextEditView::DrawSelf()
     Rect frame;
     if (CalcLocalFrameRect(frame)) {
         EraseRect(&frame);
-        TEUpdate(&frame, mTextEditH);
+        TEUpdate(&(*mTextEditH)->viewRect, mTextEditH);
     }
     if (QWidget* mirror = GetWidget()) {
         mirror->update();
@@ -414,7 +418,22 @@ void LTextEditView::DontBeTarget()
 LEditField::LEditField(LStream* inStream) : LTextEditView(inStream)
 {
     mMaxChars = inStream->ReadShort("maxChars", 255);
+    mMargin = 3;
     SetAttributes(UInt16(mTextAttributes & ~textAttr_WordWrap));
+}
+
+void LEditField::DrawSelf()
+{
+    LTextEditView::DrawSelf();
+    Rect frame;
+    if (CalcLocalFrameRect(frame)) {
+        const RGBColor edge{0x8888, 0x8888, 0x8888};
+        RGBColor saved;
+        GetForeColor(&saved);
+        RGBForeColor(&edge);
+        FrameRect(&frame);
+        RGBForeColor(&saved);
+    }
 }
 
 LEditField::~LEditField() = default;

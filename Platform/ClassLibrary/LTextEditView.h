@@ -86,6 +86,7 @@ protected:
     UInt16 mTextAttributes = textAttr_Editable | textAttr_Selectable | textAttr_AutoScroll;
     ResIDT mTextTraitsID = 0;
     STextTraits mTraits;
+    SInt16 mMargin = 0;  // between the frame and the text
 };
 
 // The one-line text field of a dialog ('edit'): a text-edit view without word wrap.
@@ -96,6 +97,8 @@ public:
     explicit LEditField(LStream* inStream);
     ~LEditField() override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+    // The text inside a thin frame.
+    void DrawSelf() override;
 
 protected:
     SInt16 mMaxChars = 255;
