@@ -20,7 +20,9 @@ void ToPascal(std::string_view text, Str255 out)
 {
     const size_t n = std::min<size_t>(text.size(), 255);
     out[0] = UInt8(n);
-    std::memcpy(out + 1, text.data(), n);
+    if (n > 0) {
+        std::memcpy(out + 1, text.data(), n);
+    }
 }
 
 MenuItemRecord* Item(MenuHandle menu, SInt16 item)
