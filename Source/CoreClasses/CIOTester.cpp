@@ -12,14 +12,15 @@
 
 #include "LAttachable.h"
 #include "LBroadcaster.h"
+#include "LPicture.h"
+#include "LStdControl.h"
+#include "LStdViews.h"
+#include "LTextEditView.h"
 
-// The classes below join RegisterClasses as they arrive; until then their lines are kept,
-// in their places, as comments.
-//   class library controls: LGroupBox, LCaption, LEditField, LStdButton, LButton, LPicture,
-//   LStdPopupMenu, LStdCheckBox, LRadioGroupView, LTabGroup, LListBox, LBorderAttachment
-//   the program's own: CIOTesterDlg, CSettingsDlg, CLogFilesDlg, CProgramInfoDlg,
-//   CScanVolumesDlg, CShutDownDlg, DigiString, LEditPopupMenu, LEditPopupView,
-//   LColorEditView, CScroll, CSlider, Graph, CPicture
+// The program's own classes join RegisterClasses as they arrive; until then their lines
+// are kept, in their places, as comments: CIOTesterDlg, CSettingsDlg, CLogFilesDlg,
+// CProgramInfoDlg, CScanVolumesDlg, CShutDownDlg, DigiString, LEditPopupMenu,
+// LEditPopupView, LColorEditView, CScroll, CSlider, Graph, CPicture.
 
 namespace {
 const ResIDT layout_MainWindow = 2128;
@@ -43,18 +44,18 @@ void CIOTester::RegisterClasses()
 {
     RegisterClass_(LWindow, 'wind');
     UControlRegistry::RegisterClasses();
-    // RegisterClass_(LGroupBox, 'gbox');
-    // RegisterClass_(LCaption, 'capt');
-    // RegisterClass_(LEditField, 'edit');
-    // RegisterClass_(LStdButton, 'pbut');
-    // RegisterClass_(LButton, 'butn');
-    // RegisterClass_(LPicture, 'pict');
+    RegisterClass_(LGroupBox, 'gbox');
+    RegisterClass_(LCaption, 'capt');
+    RegisterClass_(LEditField, 'edit');
+    RegisterClass_(LStdButton, 'pbut');
+    RegisterClass_(LButton, 'butn');
+    RegisterClass_(LPicture, 'pict');
     RegisterClass_(LView, 'view');
-    // RegisterClass_(LStdPopupMenu, 'popm');
-    // RegisterClass_(LStdCheckBox, 'cbox');
-    // RegisterClass_(LRadioGroupView, 'rgpv');
-    // RegisterClass_(LTabGroup, 'tabg');
-    // RegisterClass_(LListBox, 'lbox');
+    RegisterClass_(LStdPopupMenu, 'popm');
+    RegisterClass_(LStdCheckBox, 'cbox');
+    RegisterClass_(LRadioGroupView, 'rgpv');
+    RegisterClass_(LTabGroup, 'tabg');
+    RegisterClass_(LListBox, 'lbox');
     // RegisterClass_(CIOTesterDlg, 'IOTD');
     // RegisterClass_(CSettingsDlg, 'SetD');
     // RegisterClass_(CLogFilesDlg, 'LogD');
@@ -65,7 +66,7 @@ void CIOTester::RegisterClasses()
     // RegisterClass_(LEditPopupMenu, 'EPop');
     // RegisterClass_(LEditPopupView, 'PopV');
     // RegisterClass_(LColorEditView, 'EdtV');
-    // RegisterClass_(LBorderAttachment, 'brda');
+    RegisterClass_(LBorderAttachment, 'brda');
     // RegisterClass_(CScroll, 'Scrl');
     // RegisterClass_(CSlider, 'Sldr');
     // RegisterClass_(Graph, 'Grph');

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -17,14 +19,28 @@
 
 namespace {
 
-TEST(CIOTester, RegistersTheWindowClassFirstAndTheViewClass)
+TEST(CIOTester, RegistersTheClassLibrarysClassesInOrder)
 {
     URegistrar::UnregisterAll();
     CIOTester app;
     const std::vector<ClassIDT>& order = URegistrar::GetRegistrationOrder();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), ClassIDT('wind'));
-    EXPECT_TRUE(URegistrar::IsRegistered('view'));
+
+    // The class library's own IDs come in this order, after the window class and the
+    // Appearance group; the program's classes take their places between them.
+    const std::vector<ClassIDT> library = {'gbox', 'capt', 'edit', 'pbut', 'butn', 'pict', 'view',
+                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'brda'};
+    std::vector<ClassIDT> seen;
+    for (ClassIDT id : order) {
+        if (std::find(library.begin(), library.end(), id) != library.end()) {
+            seen.push_back(id);
+        }
+    }
+    EXPECT_EQ(seen, library);
+    for (ClassIDT id : library) {
+        EXPECT_TRUE(URegistrar::IsRegistered(id));
+    }
 }
 
 TEST(CIOTester, CommandOpenMainWindowIsAlwaysEnabledAndFailsWithNilPWithoutAMainWindow)
