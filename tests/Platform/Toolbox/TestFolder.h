@@ -8,9 +8,9 @@
 
 class TestFolder {
 public:
-    explicit TestFolder(const std::string& tag)
+    explicit TestFolder(const std::string& tag, const std::string& baseFolder = IOT_TEST_OUTPUT)
     {
-        std::filesystem::path base(IOT_TEST_OUTPUT);
+        std::filesystem::path base(baseFolder);
         std::filesystem::create_directories(base);
         path_ = base / (tag + "-" + std::to_string(::getpid()));
         std::error_code ignored;
