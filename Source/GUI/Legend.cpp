@@ -55,6 +55,16 @@ void Legend::drawLegend(Rect frame, Series** series, int count, RGBColor graphBa
     Rect box = Box(x0, y0, x1, y1);
     PaintRect(&box);
 
+    // The texts start 20 pixels into the box; when one of them would run past its right
+    // edge, all of them are drawn in the condensed face.
+    bool condensed = false;
+    for (int k = 0; k < count && series != nullptr; ++k) {
+        const char* text = series[k] != nullptr ? series[k]->get_seriesText() : nullptr;
+        if (text != nullptr && x0 + 20 + TextWidth(text, 0, static_cast<SInt16>(std::strlen(text))) > x1)
+            condensed = true;
+    }
+    TextFace(condensed ? condense : normal);
+
     RGBForeColor(&kBlack);
     for (int k = 0; k < count; ++k) {
         const std::int64_t y = y0 + 20 * k;
@@ -65,6 +75,7 @@ void Legend::drawLegend(Rect frame, Series** series, int count, RGBColor graphBa
             DrawText(text, 0, static_cast<SInt16>(std::strlen(text)));
         }
     }
+    TextFace(normal);
 
     if (mode == 2) {
         for (int k = 0; k < count; ++k) {

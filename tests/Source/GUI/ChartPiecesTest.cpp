@@ -258,3 +258,26 @@ TEST(Legend, BoxShadowMarkersAndTexts)
         EXPECT_EQ(Drawn(log.texts[1].color), kBlack);
     }
 }
+
+TEST(Legend, TextsTooWideForTheBoxAreCondensed)
+{
+    TestPort port(730, 250);
+    Series a, b;
+    a.set_seriesText("Avg Write MBPS");
+    b.set_seriesText("Recent Write MBPS");
+    Series* attached[2] = {&a, &b};
+    Legend legend;
+    legend.set_ptRelativeTopLeft(Point{60, 600});
+    legend.set_ptRelativeBottomRight(Point{100, 715});
+
+    Host::DrawLog log;
+    Host::ScopedDrawRecorder scope(&log);
+    legend.drawLegend(kFrame, attached, 1, RGBColor{0, 0, 0}, 2);
+    legend.drawLegend(kFrame, attached, 2, RGBColor{0, 0, 0}, 2);
+    ASSERT_EQ(log.texts.size(), 3u);
+    EXPECT_EQ(log.texts[0].face, normal);
+    EXPECT_LE(620 + log.texts[0].width, 715);
+    EXPECT_EQ(log.texts[1].face, condense);  // the whole legend, not only the long text
+    EXPECT_EQ(log.texts[2].face, condense);
+    EXPECT_LE(620 + log.texts[2].width, 715);
+}
