@@ -41,3 +41,56 @@ TEST(DigiChar, GlyphTableLightsTheNamedSegments)
     EXPECT_EQ(DigiChar::GlyphCode('E'), 0);
     EXPECT_FALSE(DigiChar::Lights(91111111, 7));
 }
+
+#include "DigiProbe.h"
+
+namespace {
+const RGBColor kLit = {0, 0xFFFF, 0};
+const RGBColor kDim = {0, 0x4000, 0};
+}  // namespace
+
+TEST(DigiChar, CellsShowLitSegmentsOverUnlitOnes)
+{
+    TestPort port(300, 40);
+    const char glyphs[] = "0123456789-FLOP";
+    for (int i = 0; glyphs[i] != '\0'; ++i) {
+        DigiChar cell;
+        cell.setLeftStartingPosition(Point{5, static_cast<SInt16>(2 + 16 * i)});
+        if (glyphs[i] >= '0' && glyphs[i] <= '9')
+            cell.setNumber(glyphs[i] - '0', kLit, kDim);
+        else
+            cell.setChar(glyphs[i], kLit, kDim);
+        EXPECT_EQ(DigiProbe::Segments(port, 5, 2 + 16 * i, kLit, kDim), DigiProbe::Glyph(glyphs[i])) << glyphs[i];
+    }
+}
+
+TEST(DigiChar, DotsUnknownCharactersAndDigitsOutOfRange)
+{
+    TestPort port(100, 40);
+    DigiChar cell;
+    cell.setLeftStartingPosition(Point{5, 2});
+    cell.setChar(':', kLit, kDim);
+    EXPECT_EQ(DigiProbe::Dots(port, 5, 2, kLit, kDim), "LLd");
+    cell.setLeftStartingPosition(Point{5, 10});
+    cell.setChar('.', kLit, kDim);
+    EXPECT_EQ(DigiProbe::Dots(port, 5, 10, kLit, kDim), "ddL");
+
+    cell.setLeftStartingPosition(Point{5, 20});
+    cell.setNumber(-3, kLit, kDim);  // the unlit cell only
+    EXPECT_EQ(DigiProbe::Segments(port, 5, 20, kLit, kDim), "ddddddd");
+    cell.setLeftStartingPosition(Point{5, 40});
+    cell.setChar('E', kLit, kDim);   // nothing at all
+    EXPECT_EQ(DigiProbe::Segments(port, 5, 40, kLit, kDim), ".......");
+
+    // The segments keep to their cell: 14 pixels a cell, the glyph 13 wide and 25 high.
+    cell.setLeftStartingPosition(Point{5, 60});
+    cell.setNumber(8, kLit, kDim);
+    for (int v = 0; v < 40; ++v) {
+        EXPECT_NE(port.At(59, v), Drawn(kLit)) << v;
+        EXPECT_NE(port.At(73, v), Drawn(kLit)) << v;
+    }
+    for (int h = 60; h < 73; ++h) {
+        EXPECT_NE(port.At(h, 5), Drawn(kLit)) << h;
+        EXPECT_NE(port.At(h, 30), Drawn(kLit)) << h;
+    }
+}
