@@ -39,6 +39,7 @@ public:
     // Makes a suspended thread ready; does not switch.
     virtual void Resume();
     // Sleeps the current thread for the given milliseconds; called on LThread::sThread.
+    // Called on another thread that is ready, it takes that one out of the ready set.
     virtual void Sleep(UInt32 inMilliseconds);
     // Lets every other ready thread run once (inYieldTo: run that one first when ready).
     static void Yield(const LThread* inYieldTo = nil);
@@ -84,6 +85,9 @@ public:
             LThread::Yield();
         }
     }
+    // True while a thread other than the caller is ready or sleeping, so that it will run
+    // without the caller's help (suspended threads and threads waiting forever on a region
+    // do not count).
     static bool OtherThreadsExist();
     // Waits (on the clock in force) until the earliest sleeper is due.
     static void WaitForNextWake();
@@ -93,4 +97,9 @@ public:
     static bool IsShutDown();
     // Number of live threads other than the main one (tests).
     static int LiveThreadCount();
+
+private:
+    friend class LThread;
+    // A thread's fiber body: Run, its result through outResult, then the object's deletion.
+    static void RunThread(void* thread);
 };

@@ -8,6 +8,8 @@
 
 #include "MacTypes.h"
 
+#include <ctime>
+
 struct DateTimeRec {
     SInt16 year;
     SInt16 month;      // 1 to 12
@@ -47,6 +49,8 @@ public:
     virtual void WaitUntil(UInt64 deadlineMicroseconds) = 0;
     // True for a clock whose waits cost no real time.
     virtual bool IsSimulated() const { return false; }
+    // Seconds that local time is ahead of UTC now.
+    virtual SInt32 LocalUtcOffsetSeconds() { return 0; }
 };
 
 // The system's clocks (CLOCK_MONOTONIC and local time).
@@ -56,6 +60,11 @@ ClockSource& Current();
 // Installs a clock (nullptr restores the system clock). Also re-takes the start-up wall
 // reading from the new clock, so GetSteadyDateTime starts from it.
 void Install(ClockSource* clock);
+
+// The C library's time() as the program's phase clock sees it: Unix seconds, read from the
+// steady whole-second clock (start-up wall time plus monotonic seconds), so it follows the
+// clock in force and never jumps with the wall clock.
+std::time_t Time(std::time_t* outTime);
 
 // A controllable clock for tests: every reading advances it by a set step, and a wait
 // jumps straight to its deadline, so a phase of minutes runs in milliseconds.

@@ -383,6 +383,14 @@ TEST_F(PortFixture, RecorderReportsShapesWhenAskedAndTextLandsInTheImage)
         for (int h = 2; h < 2 + log.texts[0].width; ++h) inked += Lit(h, v);
     EXPECT_GT(inked, 10);
     EXPECT_FALSE(Lit(2, 22)) << "nothing below the descent of digits";
+
+    // Text obeys the clip like every drawing.
+    const Rect clip{0, 0, 5, 5};
+    ClipRect(&clip);
+    mImage.fill(Qt::white);
+    MoveTo(10, 20);
+    DrawString(reinterpret_cast<const unsigned char*>("\x03" "888"));
+    EXPECT_TRUE(LitPixels().empty());
 }
 
 TEST_F(PortFixture, StColorStateRestoresColoursAndPen)

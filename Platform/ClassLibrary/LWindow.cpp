@@ -1,0 +1,604 @@
+#include "LWindow.h"
+
+#include "HostApp.h"
+#include "HostFiles.h"
+#include "LApplication.h"
+#include "LException.h"
+#include "LMenuBar.h"
+#include "LStream.h"
+#include "QDPortHost.h"
+#include "URegistrar.h"
+#include "WindowHost.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+struct LWindow::Backing {
+    QImage image;
+};
+
+namespace {
+
+std::vector<LWindow*>& Windows()
+{
+    static std::vector<LWindow*> windows;
+    return windows;
+}
+std::vector<LWindow*>& ClosedWindows()
+{
+    static std::vector<LWindow*> closed;
+    return closed;
+}
+std::string& LayoutFolder()
+{
+    static std::string folder;
+    return folder;
+}
+LWindow* sActiveWindow = nullptr;
+
+bool EmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+Rect UnionRects(const Rect& a, const Rect& b)
+{
+    if (EmptyRect(a)) return b;
+    if (EmptyRect(b)) return a;
+    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+                std::max(a.right, b.right)};
+}
+
+// Builds the objects of one record's children into the view.
+void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
+                   LCommander* inCommander, LAttachable* inOwner);
+
+void CheckAllRead(const LStream& inStream)
+{
+    const std::vector<std::string> unread = inStream.UnreadKeys();
+    if (!unread.empty()) {
+        throw LLayoutError(inStream.Where(unread.front().c_str()) + ": '" + unread.front() +
+                           "' is not an attribute of this class");
+    }
+}
+
+void BuildObject(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
+                 LCommander* inCommander, LAttachable* inOwner)
+{
+    LStream stream(inRecord, inSource, inView, inCommander);
+    ClassCreatorFunc creator = URegistrar::FindCreator(inRecord.classID);
+    if (creator == nullptr) {
+        char id[5] = {char(inRecord.classID >> 24), char(inRecord.classID >> 16), char(inRecord.classID >> 8),
+                      char(inRecord.classID), 0};
+        throw LLayoutError(stream.Where() + ": class '" + id + "' is not registered");
+    }
+    SLayoutObject object = creator(&stream);
+    if (object.attachment != nullptr) {
+        if (inOwner == nullptr) {
+            delete object.attachment;
+            throw LLayoutError(stream.Where() + ": an attachment needs an object to attach to");
+        }
+        inOwner->AddAttachment(object.attachment, nullptr, true);
+        CheckAllRead(stream);
+        if (!inRecord.children.empty()) {
+            throw LLayoutError(stream.Where() + ": an attachment holds no objects");
+        }
+        return;
+    }
+    LPane* pane = object.pane;
+    if (pane == nullptr) {
+        throw LLayoutError(stream.Where() + ": the class built nothing");
+    }
+    if (pane->GetSuperView() != inView && inView != nullptr) {
+        pane->PutInside(inView, true);
+    }
+    CheckAllRead(stream);
+    auto* view = dynamic_cast<LView*>(pane);
+    if (!inRecord.children.empty() && view == nullptr) {
+        throw LLayoutError(stream.Where() + ": only views hold other panes");
+    }
+    LCommander* commander = dynamic_cast<LCommander*>(pane);
+    BuildChildren(inRecord, inSource, view, commander != nullptr ? commander : inCommander, pane);
+}
+
+void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
+                   LCommander* inCommander, LAttachable* inOwner)
+{
+    for (const auto& child : inRecord.children) {
+        BuildObject(*child, inSource, inView, inCommander, inOwner);
+    }
+}
+
+LWindow* BuildWindow(const std::string& inText, const std::string& inSource, LCommander* inSuperCommander)
+{
+    const SLayout layout = ParseLayout(inText, inSource);
+    if (layout.root->keyword != "window") {
+        throw LLayoutError(inSource + ":" + std::to_string(layout.root->line) + ": a layout starts with 'window'");
+    }
+    LStream stream(*layout.root, inSource, nullptr, inSuperCommander);
+    ClassCreatorFunc creator = URegistrar::FindCreator(layout.root->classID);
+    if (creator == nullptr) {
+        throw LLayoutError(stream.Where() + ": the window's class is not registered");
+    }
+    SLayoutObject object = creator(&stream);
+    auto* window = dynamic_cast<LWindow*>(object.pane);
+    if (window == nullptr) {
+        delete object.pane;
+        delete object.attachment;
+        throw LLayoutError(stream.Where() + ": the class is not a window");
+    }
+    try {
+        if (window->GetSuperCommander() != inSuperCommander) {
+            window->SetSuperCommander(inSuperCommander);
+        }
+        CheckAllRead(stream);
+        BuildChildren(*layout.root, inSource, window, window, window);
+        window->FinishCreate();
+        if (window->GetWindowInfo().initiallyVisible) {
+            window->Show();
+        }
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    return window;
+}
+
+LWindow* CreateFromText(bool inFound, const std::string& inText, const std::string& inSource,
+                        LCommander* inSuperCommander)
+{
+    if (!inFound) {
+        std::fprintf(stderr, "IOVantrel: layout %s not found\n", inSource.c_str());
+        return nullptr;
+    }
+    try {
+        return BuildWindow(inText, inSource, inSuperCommander);
+    } catch (const LLayoutError& error) {
+        std::fprintf(stderr, "IOVantrel: %s\n", error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// Creation.
+
+LWindow* LWindow::CreateWindow(ResIDT inLayoutID, LCommander* inSuperCommander)
+{
+    const std::string name = std::to_string(inLayoutID) + ".layout";
+    std::string text;
+    if (!LayoutFolder().empty() && Host::ReadWholeFile(LayoutFolder() + "/" + name, text)) {
+        return CreateFromText(true, text, LayoutFolder() + "/" + name, inSuperCommander);
+    }
+    const std::string resource = ":/Resources/Layouts/" + name;
+    const bool found = Host::ReadWholeFile(resource, text);
+    return CreateFromText(found, text, resource, inSuperCommander);
+}
+
+LWindow* LWindow::CreateWindowFromFile(const std::string& inPath, LCommander* inSuperCommander)
+{
+    std::string text;
+    const bool found = Host::ReadWholeFile(inPath, text);
+    return CreateFromText(found, text, inPath, inSuperCommander);
+}
+
+void LWindow::SetLayoutFolder(const std::string& inFolder) { LayoutFolder() = inFolder; }
+
+const std::string& LWindow::GetLayoutFolder() { return LayoutFolder(); }
+
+LWindow::LWindow() { InitWindow(); }
+
+LWindow::LWindow(const SWindowInfo& inWindowInfo, LCommander* inSuperCommander)
+    : LCommander(inSuperCommander), mInfo(inWindowInfo)
+{
+    InitWindow();
+}
+
+LWindow::LWindow(LStream* inStream) : LCommander(inStream != nullptr ? inStream->GetSuperCommander() : nullptr)
+{
+    if (inStream != nullptr) {
+        mPaneID = inStream->GetPaneID();
+        mInfo.title = inStream->ReadText("title", "");
+        mInfo.bounds = inStream->ReadRect("bounds", mInfo.bounds);
+        mInfo.modal = inStream->ReadBool("modal", false);
+        mInfo.closeBox = inStream->ReadBool("closebox", true);
+        mInfo.resizable = inStream->ReadBool("resizable", false);
+        mInfo.menuBar = inStream->ReadBool("menubar", false);
+        mInfo.centered = inStream->ReadBool("centered", false);
+        mInfo.initiallyVisible = inStream->ReadBool("visible", true);
+        mInfo.defaultButton = inStream->ReadLong("default", 0);
+        mInfo.cancelButton = inStream->ReadLong("cancel", 0);
+        mInfo.backColor = inStream->ReadColor("backcolor", mInfo.backColor);
+        mUserCon = inStream->ReadLong("usercon", 0);
+    }
+    InitWindow();
+}
+
+void LWindow::InitWindow()
+{
+    Host::EnsureApplication();
+    mFrameLocation = {0, 0};
+    mFrameSize = {SInt16(mInfo.bounds.right - mInfo.bounds.left), SInt16(mInfo.bounds.bottom - mInfo.bounds.top)};
+    mFrameBinding = {true, true, true, true};
+    mVisible = false;  // shown by CreateWindow or Show
+    mActive = false;
+    mBackColor = mInfo.backColor;
+    mHasColors = true;
+    mBacking = std::make_unique<Backing>();
+    mHost = std::make_unique<Host::WindowHost>(this);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    if (mInfo.closeBox) flags |= Qt::WindowCloseButtonHint;
+    mHost->setWindowFlags(flags);
+    mHost->setWindowTitle(QString::fromStdString(mInfo.title));
+    if (mInfo.modal) mHost->setWindowModality(Qt::ApplicationModal);
+    if (mInfo.menuBar) {
+        mHost->InstallMenuBar(LMenuBar::GetCurrentMenuBar());
+    }
+    mHost->Content()->setFixedSize(mFrameSize.width, mFrameSize.height);
+    if (!mInfo.resizable) {
+        mHost->setFixedSize(mFrameSize.width, mFrameSize.height + mHost->MenuBarHeight());
+    }
+    mHost->move(mInfo.bounds.left, mInfo.bounds.top - mHost->MenuBarHeight());
+    MakeBackingImage();
+    Windows().push_back(this);
+}
+
+LWindow::~LWindow()
+{
+    // Sub-commanders and panes go while every part of the window still stands.
+    while (!GetSubCommanders().empty()) {
+        LCommander* sub = GetSubCommanders().back();
+        delete sub;
+    }
+    DeleteAllSubPanes();
+    auto& windows = Windows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    auto& closed = ClosedWindows();
+    closed.erase(std::remove(closed.begin(), closed.end(), this), closed.end());
+    if (sActiveWindow == this) sActiveWindow = nullptr;
+    if (LCommander::GetTarget() == this) {
+        LCommander::SwitchTarget(GetSuperCommander());
+    }
+    mHost->Detach();
+    mHost->hide();
+    if (mPort != nullptr) {
+        GrafPtr current = nullptr;
+        GetPort(&current);
+        if (current == mPort) SetPort(nullptr);
+        Host::DisposeImagePort(mPort);
+        mPort = nullptr;
+    }
+    mHost.reset();
+}
+
+void LWindow::MakeBackingImage()
+{
+    qreal dpr = 1.0;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) dpr = screen->devicePixelRatio();
+    mPixelRatio = std::max(1, int(std::lround(dpr)));
+    QImage image(std::max<int>(1, mFrameSize.width) * mPixelRatio, std::max<int>(1, mFrameSize.height) * mPixelRatio,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(mPixelRatio);
+    const RGBColor& b = mInfo.backColor;
+    image.fill(QColor(b.red >> 8, b.green >> 8, b.blue >> 8));
+    mBacking->image = std::move(image);
+    if (mPort == nullptr) {
+        mPort = Host::NewImagePort(&mBacking->image, mPixelRatio);
+    } else {
+        Host::RetargetImagePort(mPort, &mBacking->image, mPixelRatio);
+    }
+    mHost->Content()->SetImage(&mBacking->image);
+    mInvalid = Rect{0, 0, mFrameSize.height, mFrameSize.width};
+}
+
+void LWindow::FinishCreateSelf() {}
+
+void LWindow::DrawSelf()
+{
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    EraseRect(&frame);
+}
+
+void LWindow::Show()
+{
+    if (mVisible) {
+        if (mHost->isHidden()) mHost->show();
+        return;
+    }
+    if (mInfo.centered) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            mHost->move(avail.x() + (avail.width() - mHost->width()) / 2,
+                        avail.y() + (avail.height() - mHost->height()) / 3);
+        }
+    }
+    LView::Show();
+    mHost->show();
+    InvalPortRect(Rect{0, 0, mFrameSize.height, mFrameSize.width});
+    Select();
+}
+
+void LWindow::Hide()
+{
+    LView::Hide();
+    mHost->hide();
+    if (sActiveWindow == this) {
+        Deactivate();
+        sActiveWindow = nullptr;
+    }
+}
+
+Boolean LWindow::IsVisibleOnScreen() const { return mVisible && mHost->isVisible(); }
+
+void LWindow::Select()
+{
+    mHost->raise();
+    mHost->activateWindow();
+    // Head-less platforms may not report activation: activate here as well.
+    Activate();
+}
+
+void LWindow::ActivateSelf()
+{
+    if (sActiveWindow != nullptr && sActiveWindow != this) {
+        sActiveWindow->Deactivate();
+    }
+    sActiveWindow = this;
+    LCommander::SwitchTarget(GetWindowTarget());
+}
+
+void LWindow::DeactivateSelf()
+{
+    if (sActiveWindow == this) sActiveWindow = nullptr;
+}
+
+// Closing, commands, keys.
+
+void LWindow::DoClose()
+{
+    if (mClosing) return;
+    mClosing = true;
+    Hide();
+    if (LCommander::IsOnDuty() || (LCommander::GetTarget() && LCommander::GetTarget()->GetContainingWindow() == this)) {
+        LCommander::SwitchTarget(GetSuperCommander());
+    }
+    ClosedWindows().push_back(this);
+}
+
+void LWindow::DeleteClosedWindows()
+{
+    auto& closed = ClosedWindows();
+    while (!closed.empty()) {
+        LWindow* window = closed.front();
+        closed.erase(closed.begin());
+        delete window;  // may delete other closed windows (its sub-commanders) too
+    }
+}
+
+Boolean LWindow::ObeyCommand(CommandT inCommand, void* ioParam)
+{
+    if (inCommand == cmd_Close) {
+        AttemptClose();
+        return true;
+    }
+    return LCommander::ObeyCommand(inCommand, ioParam);
+}
+
+void LWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                Str255 outName)
+{
+    if (inCommand == cmd_Close) {
+        outEnabled = mInfo.closeBox;
+        return;
+    }
+    LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+void LWindow::ClickDefaultOrCancel(PaneIDT inButtonID)
+{
+    LPane* button = FindPaneByID(inButtonID);
+    if (button != nullptr && button != this && button->IsVisible() && button->IsEnabled()) {
+        button->SimulateHotSpotClick(10);
+    }
+}
+
+Boolean LWindow::HandleKeyPress(const EventRecord& inKeyEvent)
+{
+    const UInt8 charCode = UInt8(inKeyEvent.message & charCodeMask);
+    const UInt8 keyCode = UInt8((inKeyEvent.message & keyCodeMask) >> 8);
+    const bool isDefaultKey = charCode == kReturnCharCode || charCode == kEnterCharCode;
+    const bool isCancelKey = (charCode == kEscapeCharCode && keyCode != vkey_Clear) ||
+                             (charCode == '.' && (inKeyEvent.modifiers & cmdKey) != 0);
+    if (isDefaultKey && mInfo.defaultButton != 0 && FindPaneByID(mInfo.defaultButton) != nullptr) {
+        ClickDefaultOrCancel(mInfo.defaultButton);
+        return true;
+    }
+    if (isCancelKey && mInfo.cancelButton != 0 && FindPaneByID(mInfo.cancelButton) != nullptr) {
+        ClickDefaultOrCancel(mInfo.cancelButton);
+        return true;
+    }
+    return LCommander::HandleKeyPress(inKeyEvent);
+}
+
+Boolean LWindow::DispatchKey(const EventRecord& inKeyEvent)
+{
+    LCommander* target = GetWindowTarget();
+    return target->ProcessKeyPress(inKeyEvent);
+}
+
+LCommander* LWindow::GetWindowTarget() const
+{
+    return mWindowTarget != nullptr ? mWindowTarget : const_cast<LWindow*>(this);
+}
+
+void LWindow::SetWindowTarget(LCommander* inTarget)
+{
+    mWindowTarget = (inTarget == static_cast<LCommander*>(this)) ? nullptr : inTarget;
+    if (mWindowTarget != nullptr && mWindowTarget->GetContainingWindow() != this) {
+        mWindowTarget = nullptr;
+    }
+}
+
+void LWindow::Resume() {}
+
+void LWindow::Suspend() {}
+
+// Bounds.
+
+void LWindow::GetGlobalBounds(Rect& outBounds) const
+{
+    const QPoint topLeft = mHost->Content()->mapToGlobal(QPoint(0, 0));
+    outBounds.left = SInt16(topLeft.x());
+    outBounds.top = SInt16(topLeft.y());
+    outBounds.right = SInt16(topLeft.x() + mFrameSize.width);
+    outBounds.bottom = SInt16(topLeft.y() + mFrameSize.height);
+}
+
+void LWindow::DoSetBounds(const Rect& inBounds)
+{
+    const SInt16 width = SInt16(std::max(1, inBounds.right - inBounds.left));
+    const SInt16 height = SInt16(std::max(1, inBounds.bottom - inBounds.top));
+    if (width != mFrameSize.width || height != mFrameSize.height) {
+        const SInt16 dw = SInt16(width - mFrameSize.width);
+        const SInt16 dh = SInt16(height - mFrameSize.height);
+        LView::ResizeFrameBy(dw, dh, false);
+        mHost->Content()->setFixedSize(width, height);
+        if (!mInfo.resizable) {
+            mHost->setFixedSize(width, height + mHost->MenuBarHeight());
+        } else {
+            mHost->resize(width, height + mHost->MenuBarHeight());
+        }
+        MakeBackingImage();
+    }
+    MoveWindowTo(inBounds.left, inBounds.top);
+    mInfo.bounds = inBounds;
+}
+
+void LWindow::MoveWindowTo(SInt16 inLeft, SInt16 inTop)
+{
+    Rect current;
+    GetGlobalBounds(current);
+    const QPoint hostPos = mHost->pos();
+    mHost->move(hostPos.x() + (inLeft - current.left), hostPos.y() + (inTop - current.top));
+}
+
+void LWindow::FrameChanged() {}
+
+void LWindow::SetDescriptor(ConstStringPtr inDescriptor)
+{
+    mInfo.title.assign(reinterpret_cast<const char*>(inDescriptor + 1), inDescriptor[0]);
+    mHost->setWindowTitle(QString::fromStdString(mInfo.title));
+}
+
+StringPtr LWindow::GetDescriptor(Str255 outDescriptor) const
+{
+    const size_t len = std::min<size_t>(mInfo.title.size(), 255);
+    outDescriptor[0] = UInt8(len);
+    std::memcpy(outDescriptor + 1, mInfo.title.data(), len);
+    return outDescriptor;
+}
+
+// Updates and drawing.
+
+void LWindow::InvalPortRect(const Rect& inRect)
+{
+    Rect clipped = inRect;
+    clipped.top = std::max<SInt16>(clipped.top, 0);
+    clipped.left = std::max<SInt16>(clipped.left, 0);
+    clipped.bottom = std::min<SInt16>(clipped.bottom, mFrameSize.height);
+    clipped.right = std::min<SInt16>(clipped.right, mFrameSize.width);
+    if (!EmptyRect(clipped)) {
+        mInvalid = UnionRects(mInvalid, clipped);
+    }
+}
+
+Boolean LWindow::HasInvalidArea() const { return !EmptyRect(mInvalid); }
+
+Boolean LWindow::GetUpdateClip(Rect& outClip) const
+{
+    if (!mUpdating) return false;
+    outClip = mUpdateClip;
+    return true;
+}
+
+void LWindow::UpdatePort()
+{
+    if (!HasInvalidArea() || !IsVisible() || mUpdating) {
+        return;
+    }
+    mUpdateClip = mInvalid;
+    mInvalid = Rect{0, 0, 0, 0};
+    mUpdating = true;
+    try {
+        Draw(nil);
+    } catch (...) {
+        mUpdating = false;
+        throw;
+    }
+    mUpdating = false;
+}
+
+void LWindow::ShowImage() { mHost->Content()->update(); }
+
+void LWindow::UpdateAllWindows()
+{
+    const std::vector<LWindow*> windows = Windows();
+    for (LWindow* window : windows) {
+        if (std::find(Windows().begin(), Windows().end(), window) != Windows().end()) {
+            window->UpdatePort();
+        }
+    }
+}
+
+// Mouse routing.
+
+void LWindow::DispatchMouseDown(const EventRecord& inEvent, Point inPortPoint)
+{
+    if (sActiveWindow != this) {
+        Select();
+    }
+    mMouseDownPane = FindDeepSubPaneContaining(inPortPoint.h, inPortPoint.v);
+    SMouseDownEvent mouseDown;
+    mouseDown.wherePort = inPortPoint;
+    mouseDown.whereLocal = inPortPoint;
+    mouseDown.macEvent = inEvent;
+    mouseDown.delaySelect = false;
+    Click(mouseDown);
+}
+
+void LWindow::DispatchMouseUp(const EventRecord& inEvent)
+{
+    LPane* pane = mMouseDownPane;
+    mMouseDownPane = nullptr;
+    if (pane != nullptr) {
+        pane->EventMouseUp(inEvent);
+    }
+}
+
+void LWindow::PaneDeleted(LPane* inPane)
+{
+    if (mMouseDownPane == inPane) mMouseDownPane = nullptr;
+}
+
+QWidget* LWindow::GetContentWidget() const { return mHost->Content(); }
+
+QWidget* LWindow::GetHostWidget() const { return mHost.get(); }
+
+const std::vector<LWindow*>& LWindow::GetWindowList() { return Windows(); }
+
+LWindow* LWindow::FetchWindowObject(QWidget* inHostWidget)
+{
+    for (LWindow* window : Windows()) {
+        if (window->GetHostWidget() == inHostWidget || window->GetContentWidget() == inHostWidget) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+LWindow* LWindow::GetActiveWindow() { return sActiveWindow; }

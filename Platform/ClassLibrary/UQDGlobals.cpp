@@ -1,0 +1,5 @@
+#include "UQDGlobals.h"
+
+#include "HostApp.h"
+
+void UQDGlobals::InitializeToolbox() { Host::EnsureApplication(); }

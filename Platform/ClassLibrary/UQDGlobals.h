@@ -1,0 +1,7 @@
+// Start-up of the toolbox: creates the host application (Qt) before anything draws.
+#pragma once
+
+class UQDGlobals {
+public:
+    static void InitializeToolbox();
+};

@@ -1,0 +1,190 @@
+#include "TextUtils.h"
+
+#include "ResourceFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+// String-list files
+// -----------------
+// String list <id> is the resource file StringLists/<id>.strings: UTF-8 text, one item per
+// line, written as
+//
+//     <index><TAB><text>
+//
+// where <index> is the item's number in decimal (1 to 32767) and <text> runs to the end of
+// the line. Inside <text>, a backslash starts an escape: \r carriage return, \n line feed,
+// \t tab, \\ a backslash; a backslash before any other character (or at the end of the line)
+// stands for itself. Lines that are empty or begin with "#" are comments. Lines without a
+// valid index and tab are skipped. A line ending may be LF or CR LF. When an index appears
+// twice, the later line wins. Texts longer than 255 bytes are cut at 255.
+
+namespace {
+
+constexpr size_t kMaxText = 255;
+
+unsigned char AsciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+std::optional<SInt16> ParseIndex(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 5)
+        return std::nullopt;
+    SInt32 value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 32767)
+        return std::nullopt;
+    return SInt16(value);
+}
+
+std::string Unescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        switch (text[i + 1]) {
+        case 'r': out += '\r'; ++i; break;
+        case 'n': out += '\n'; ++i; break;
+        case 't': out += '\t'; ++i; break;
+        case '\\': out += '\\'; ++i; break;
+        default: out += c; break;
+        }
+    }
+    if (out.size() > kMaxText)
+        out.resize(kMaxText);
+    return out;
+}
+
+// Parsed lists by ID, read once; a missing list is remembered as missing.
+const std::map<SInt16, std::string>* FindList(SInt16 strListID)
+{
+    static std::mutex lock;
+    static std::unordered_map<SInt16, std::optional<std::map<SInt16, std::string>>> lists;
+    std::lock_guard guard(lock);
+    auto found = lists.find(strListID);
+    if (found == lists.end()) {
+        std::optional<std::map<SInt16, std::string>> parsed;
+        if (auto text = ReadResourceFile(ResourcePath("StringLists", strListID, "strings")))
+            parsed = StringLists::Parse(*text);
+        found = lists.emplace(strListID, std::move(parsed)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+} // namespace
+
+std::map<SInt16, std::string> StringLists::Parse(std::string_view fileText)
+{
+    std::map<SInt16, std::string> items;
+    size_t start = 0;
+    while (start < fileText.size()) {
+        size_t end = fileText.find('\n', start);
+        if (end == std::string_view::npos)
+            end = fileText.size();
+        std::string_view line = fileText.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        const auto index = ParseIndex(line.substr(0, tab));
+        if (!index)
+            continue;
+        items[*index] = Unescape(line.substr(tab + 1));
+    }
+    return items;
+}
+
+void CopyCStringToPascal(const char* inCString, Str255 outPString)
+{
+    const size_t length = inCString ? strnlen(inCString, kMaxText) : 0;
+    if (length > 0)
+        std::memmove(outPString + 1, inCString, length);
+    outPString[0] = UInt8(length);
+}
+
+void CopyPascalStringToC(ConstStr255Param inPString, char* outCString)
+{
+    const size_t length = inPString ? inPString[0] : 0;
+    if (length > 0)
+        std::memmove(outCString, inPString + 1, length);
+    outCString[length] = '\0';
+}
+
+StringPtr c2pstr(char* ioString)
+{
+    const size_t length = strnlen(ioString, kMaxText);
+    std::memmove(ioString + 1, ioString, length);
+    ioString[0] = char(UInt8(length));
+    return reinterpret_cast<StringPtr>(ioString);
+}
+
+char* p2cstr(StringPtr ioString)
+{
+    const size_t length = ioString[0];
+    std::memmove(ioString, ioString + 1, length);
+    ioString[length] = '\0';
+    return reinterpret_cast<char*>(ioString);
+}
+
+Boolean EqualString(ConstStr255Param inLeft, ConstStr255Param inRight, Boolean caseSensitive,
+                    Boolean diacSensitive)
+{
+    (void)diacSensitive;
+    if (inLeft[0] != inRight[0])
+        return false;
+    for (size_t i = 1; i <= inLeft[0]; ++i) {
+        const unsigned char a = inLeft[i];
+        const unsigned char b = inRight[i];
+        if (a != b && (caseSensitive || AsciiLower(a) != AsciiLower(b)))
+            return false;
+    }
+    return true;
+}
+
+SInt16 CompareText(const void* aPtr, const void* bPtr, SInt16 aLen, SInt16 bLen, Handle itl2)
+{
+    (void)itl2;
+    const auto* a = static_cast<const unsigned char*>(aPtr);
+    const auto* b = static_cast<const unsigned char*>(bPtr);
+    const SInt32 aLength = std::max<SInt32>(aLen, 0);
+    const SInt32 bLength = std::max<SInt32>(bLen, 0);
+    const SInt32 common = std::min(aLength, bLength);
+    for (SInt32 i = 0; i < common; ++i) {
+        const unsigned char x = AsciiLower(a[i]);
+        const unsigned char y = AsciiLower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+}
+
+void GetIndString(Str255 outString, SInt16 strListID, SInt16 index)
+{
+    outString[0] = 0;
+    const auto* list = FindList(strListID);
+    if (list == nullptr)
+        return;
+    const auto item = list->find(index);
+    if (item == list->end())
+        return;
+    const size_t length = std::min(item->second.size(), kMaxText);
+    std::memcpy(outString + 1, item->second.data(), length);
+    outString[0] = UInt8(length);
+}

@@ -1,0 +1,203 @@
+#include "TextEdit.h"
+#include "TextEditRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One editing step applied to a record, for the tables below.
+struct Step {
+    enum Kind { Key, Select, ForwardDelete, SelectAll, Undo } kind;
+    int a = 0;
+    int b = 0;
+};
+
+struct EditCase {
+    const char* name;
+    const char* text;
+    int selStart;
+    int selEnd;
+    std::vector<Step> steps;
+    const char* expectText;
+    int expectStart;
+    int expectEnd;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void Apply(TextEditRecord& r, const Step& s)
+{
+    switch (s.kind) {
+    case Step::Key: r.Key(UInt8(s.a)); break;
+    case Step::Select: r.SetSelect(s.a, s.b); break;
+    case Step::ForwardDelete: r.ForwardDelete(); break;
+    case Step::SelectAll: r.SelectAll(); break;
+    case Step::Undo: r.Undo(); break;
+    }
+}
+
+Step K(int c) { return {Step::Key, c}; }
+Step Sel(int a, int b) { return {Step::Select, a, b}; }
+const Step kFwd{Step::ForwardDelete};
+const Step kAll{Step::SelectAll};
+const Step kUndo{Step::Undo};
+
+class TextEditRecordCases : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(TextEditRecordCases, EditsAsATextFieldDoes)
+{
+    const EditCase& c = GetParam();
+    TextEditRecord r;
+    r.SetText(c.text);
+    r.SetSelect(c.selStart, c.selEnd);
+    for (const Step& s : c.steps) {
+        Apply(r, s);
+    }
+    EXPECT_EQ(r.Text(), c.expectText);
+    EXPECT_EQ(r.SelStart(), c.expectStart);
+    EXPECT_EQ(r.SelEnd(), c.expectEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextEditRecordCases,
+    ::testing::Values(
+        EditCase{"TypingReplacesTheSelection", "hello world", 0, 5, {K('J'), K('o')}, "Jo world", 2, 2},
+        EditCase{"TypingAtTheEnd", "ab", 2, 2, {K('c')}, "abc", 3, 3},
+        EditCase{"BackspaceAtZeroDoesNothing", "abc", 0, 0, {K(0x08)}, "abc", 0, 0},
+        EditCase{"BackspaceDeletesThePreviousCharacter", "abc", 2, 2, {K(0x08)}, "ac", 1, 1},
+        EditCase{"BackspaceDeletesTheSelection", "abcdef", 1, 4, {K(0x08)}, "aef", 1, 1},
+        EditCase{"BackspaceRemovesAWholeUtf8Character", "a\xC3\xA9", 3, 3, {K(0x08)}, "a", 1, 1},
+        EditCase{"ForwardDeleteTheNextCharacter", "abc", 1, 1, {kFwd}, "ac", 1, 1},
+        EditCase{"ForwardDeleteTheSelection", "abcdef", 1, 3, {kFwd}, "adef", 1, 1},
+        EditCase{"ForwardDeleteAtTheEndDoesNothing", "abc", 3, 3, {kFwd}, "abc", 3, 3},
+        EditCase{"LeftArrowMovesBack", "abc", 2, 2, {K(0x1C)}, "abc", 1, 1},
+        EditCase{"LeftArrowAtZeroStays", "abc", 0, 0, {K(0x1C)}, "abc", 0, 0},
+        EditCase{"LeftArrowCollapsesToTheStart", "abcdef", 1, 4, {K(0x1C)}, "abcdef", 1, 1},
+        EditCase{"RightArrowCollapsesToTheEnd", "abcdef", 1, 4, {K(0x1D)}, "abcdef", 4, 4},
+        EditCase{"RightArrowAtTheEndStays", "abc", 3, 3, {K(0x1D)}, "abc", 3, 3},
+        EditCase{"RightArrowSkipsAWholeUtf8Character", "\xC3\xA9x", 0, 0, {K(0x1D)}, "\xC3\xA9x", 2, 2},
+        EditCase{"UpArrowOnTheFirstLineGoesToTheStart", "abc", 2, 2, {K(0x1E)}, "abc", 0, 0},
+        EditCase{"DownArrowOnTheLastLineGoesToTheEnd", "abc", 1, 1, {K(0x1F)}, "abc", 3, 3},
+        EditCase{"UpArrowKeepsTheColumn", "abcd\rxy\rlmnop", 11, 11, {K(0x1E), K(0x1E)}, "abcd\rxy\rlmnop", 3, 3},
+        EditCase{"DownArrowToAShortLineEndsIt", "abcd\rxy\rlmnop", 3, 3, {K(0x1F)}, "abcd\rxy\rlmnop", 7, 7},
+        EditCase{"SelectAllThenTypeReplacesEverything", "old text", 3, 3, {kAll, K('n')}, "n", 1, 1},
+        EditCase{"SelectionEndsAreOrderedAndClamped", "abc", 0, 0, {Sel(9, -4)}, "abc", 0, 3},
+        EditCase{"UndoTypingRestoresTextAndSelection", "hello", 0, 5, {K('a'), K('b'), K(0x08), kUndo}, "hello", 0, 5},
+        EditCase{"UndoTwiceRedoes", "hello", 5, 5, {K('!'), kUndo, kUndo}, "hello!", 6, 6},
+        EditCase{"ArrowsEndTheTypingActionButItStaysUndoable", "x", 1, 1, {K('a'), K(0x1C), kUndo}, "x", 1, 1},
+        EditCase{"TypingAfterAnArrowStartsANewAction", "x", 1, 1, {K('a'), K(0x1C), K('b'), kUndo}, "xa", 1, 1},
+        EditCase{"ForwardDeleteIsPartOfTyping", "abc", 0, 0, {kFwd, kFwd, kUndo}, "abc", 0, 0}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST(TextEditRecord, SetTextPutsTheInsertionPointAtTheEndAndForgetsUndo)
+{
+    TextEditRecord r;
+    r.Key('a');
+    r.SetText("new");
+    EXPECT_EQ(r.SelStart(), 3);
+    EXPECT_FALSE(r.CanUndo());
+    r.Undo();
+    EXPECT_EQ(r.Text(), "new");
+}
+
+TEST(TextEditRecord, NeverHoldsMoreThanItsLimit)
+{
+    TextEditRecord r;
+    r.SetText(std::string(TextEditRecord::kMaxLength + 10, 'x'));
+    EXPECT_EQ(r.Length(), TextEditRecord::kMaxLength);
+    r.Key('y');
+    EXPECT_EQ(r.Length(), TextEditRecord::kMaxLength);
+    EXPECT_EQ(r.Text().find('y'), std::string::npos);
+    r.SetSelect(0, 1);
+    r.Key('y');  // replacing one character fits
+    EXPECT_EQ(r.Text()[0], 'y');
+    r.SetSelect(0, 0);
+    r.Replace("long paste");
+    EXPECT_EQ(r.Length(), TextEditRecord::kMaxLength);
+}
+
+TEST(TextEditRecord, WrapsAfterTheLastBlankThatFits)
+{
+    TextEditRecord r;
+    r.SetText("aaa bbb ccc");
+    r.SetLayout(8, nullptr);  // one pixel a byte: "aaa bbb " fits, "ccc" wraps
+    ASSERT_EQ(r.LineCount(), 2);
+    EXPECT_EQ(r.LineStart(1), 8);
+    r.SetLayout(0, nullptr);
+    EXPECT_EQ(r.LineCount(), 1);
+}
+
+TEST(TextEditRecord, ClickAndDragSelectFromTheAnchor)
+{
+    TextEditRecord r;
+    r.SetText("abcdefgh");
+    r.Click(5, false);
+    r.DragTo(2);
+    EXPECT_EQ(r.SelStart(), 2);
+    EXPECT_EQ(r.SelEnd(), 5);
+    r.Click(7, true);
+    EXPECT_EQ(r.SelStart(), 5);
+    EXPECT_EQ(r.SelEnd(), 7);
+}
+
+TEST(TextEdit, RecordFieldsAndTextHandleFollowEveryCall)
+{
+    Rect r{0, 0, 20, 200};
+    TEHandle te = TENew(&r, &r);
+    (*te)->wordWrap = false;
+    TESetText("hello", 5, te);
+    TESetSelect(0, 5, te);
+    TEKey('H', te);
+    EXPECT_EQ((*te)->teLength, 1);
+    EXPECT_EQ((*te)->selStart, 1);
+    CharsHandle h = TEGetText(te);
+    EXPECT_EQ(std::string(*h, size_t((*te)->teLength)), "H");
+    // Forward delete as a field does it: select the next character, then delete.
+    TESetText("abc", 3, te);
+    TESetSelect(1, 2, te);
+    TEDelete(te);
+    h = TEGetText(te);
+    EXPECT_EQ(std::string(*h, size_t((*te)->teLength)), "ac");
+    EXPECT_EQ((*te)->selEnd, 1);
+    TEDispose(te);
+}
+
+TEST(TextEdit, CutAndPasteMoveTextThroughTheScrap)
+{
+    Rect r{0, 0, 20, 200};
+    TEHandle te = TENew(&r, &r);
+    TESetText("one two", 7, te);
+    TESetSelect(0, 4, te);
+    TECut(te);
+    TESetSelect(3, 3, te);
+    TEPaste(te);
+    EXPECT_EQ(std::string(*TEGetText(te), size_t((*te)->teLength)), "twoone ");
+    TEDispose(te);
+}
+
+TEST(TextEdit, SelViewScrollsTheInsertionPointIntoTheView)
+{
+    Rect r{0, 0, 16, 40};
+    TEHandle te = TENew(&r, &r);
+    (*te)->wordWrap = false;
+    const std::string text(60, 'm');
+    TESetText(text.data(), SInt32(text.size()), te);
+    TECalText(te);
+    TESelView(te);
+    const Point caret = TEGetPoint((*te)->selEnd, te);
+    EXPECT_LT(caret.h, (*te)->viewRect.right);
+    EXPECT_GE(caret.h, (*te)->viewRect.left);
+    TESetSelect(0, 0, te);
+    TESelView(te);
+    EXPECT_EQ((*te)->destRect.left, 0);  // back at the start, never past it
+    TEDispose(te);
+}
+
+}  // namespace
