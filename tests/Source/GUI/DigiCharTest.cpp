@@ -52,6 +52,7 @@ const RGBColor kDim = {0, 0x4000, 0};
 TEST(DigiChar, CellsShowLitSegmentsOverUnlitOnes)
 {
     TestPort port(300, 40);
+    auto at = [&](int h, int v) { return port.At(h, v); };
     const char glyphs[] = "0123456789-FLOP";
     for (int i = 0; glyphs[i] != '\0'; ++i) {
         DigiChar cell;
@@ -60,27 +61,28 @@ TEST(DigiChar, CellsShowLitSegmentsOverUnlitOnes)
             cell.setNumber(glyphs[i] - '0', kLit, kDim);
         else
             cell.setChar(glyphs[i], kLit, kDim);
-        EXPECT_EQ(DigiProbe::Segments(port, 5, 2 + 16 * i, kLit, kDim), DigiProbe::Glyph(glyphs[i])) << glyphs[i];
+        EXPECT_EQ(DigiProbe::Segments(at, 5, 2 + 16 * i, kLit, kDim), DigiProbe::Glyph(glyphs[i])) << glyphs[i];
     }
 }
 
 TEST(DigiChar, DotsUnknownCharactersAndDigitsOutOfRange)
 {
     TestPort port(100, 40);
+    auto at = [&](int h, int v) { return port.At(h, v); };
     DigiChar cell;
     cell.setLeftStartingPosition(Point{5, 2});
     cell.setChar(':', kLit, kDim);
-    EXPECT_EQ(DigiProbe::Dots(port, 5, 2, kLit, kDim), "LLd");
+    EXPECT_EQ(DigiProbe::Dots(at, 5, 2, kLit, kDim), "LLd");
     cell.setLeftStartingPosition(Point{5, 10});
     cell.setChar('.', kLit, kDim);
-    EXPECT_EQ(DigiProbe::Dots(port, 5, 10, kLit, kDim), "ddL");
+    EXPECT_EQ(DigiProbe::Dots(at, 5, 10, kLit, kDim), "ddL");
 
     cell.setLeftStartingPosition(Point{5, 20});
     cell.setNumber(-3, kLit, kDim);  // the unlit cell only
-    EXPECT_EQ(DigiProbe::Segments(port, 5, 20, kLit, kDim), "ddddddd");
+    EXPECT_EQ(DigiProbe::Segments(at, 5, 20, kLit, kDim), "ddddddd");
     cell.setLeftStartingPosition(Point{5, 40});
     cell.setChar('E', kLit, kDim);   // nothing at all
-    EXPECT_EQ(DigiProbe::Segments(port, 5, 40, kLit, kDim), ".......");
+    EXPECT_EQ(DigiProbe::Segments(at, 5, 40, kLit, kDim), ".......");
 
     // The segments keep to their cell: 14 pixels a cell, the glyph 13 wide and 25 high.
     cell.setLeftStartingPosition(Point{5, 60});

@@ -2,6 +2,7 @@
 // lit colour, which the unlit one.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "TestPort.h"
@@ -13,21 +14,23 @@ inline const int kSegmentProbes[7][2] = {{2, 5}, {7, 1}, {7, 10}, {12, 5}, {18, 
 inline const int kDotProbes[3][2] = {{7, 1}, {16, 1}, {22, 1}};
 
 // One letter a segment: 'L' lit, 'd' unlit, '.' neither (background).
-inline std::string Segments(const TestPort& port, int top, int left, RGBColor lit, RGBColor dim)
+using Pixels = std::function<QRgb(int h, int v)>;
+
+inline std::string Segments(const Pixels& at, int top, int left, RGBColor lit, RGBColor dim)
 {
     std::string out;
     for (const auto& p : kSegmentProbes) {
-        const QRgb c = port.At(left + p[1], top + p[0]);
+        const QRgb c = at(left + p[1], top + p[0]);
         out += c == Drawn(lit) ? 'L' : c == Drawn(dim) ? 'd' : '.';
     }
     return out;
 }
 
-inline std::string Dots(const TestPort& port, int top, int left, RGBColor lit, RGBColor dim)
+inline std::string Dots(const Pixels& at, int top, int left, RGBColor lit, RGBColor dim)
 {
     std::string out;
     for (const auto& p : kDotProbes) {
-        const QRgb c = port.At(left + p[1], top + p[0]);
+        const QRgb c = at(left + p[1], top + p[0]);
         out += c == Drawn(lit) ? 'L' : c == Drawn(dim) ? 'd' : '.';
     }
     return out;
