@@ -1,6 +1,12 @@
 #include "UControlRegistry.h"
 
+#include "LScrollBar.h"
+#include "LTextEditView.h"
 #include "URegistrar.h"
 
-// The Appearance controls register here as their classes join the library.
-void UControlRegistry::RegisterClasses() {}
+void UControlRegistry::RegisterClasses()
+{
+    RegisterClass_(LScrollBar, LScrollBar::class_ID);
+    RegisterClass_(LSlider, LSlider::class_ID);
+    RegisterClass_(LTextEditView, LTextEditView::class_ID);
+}

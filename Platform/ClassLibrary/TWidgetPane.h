@@ -1,0 +1,98 @@
+// Panes shown by a Qt widget placed at their frame in the window's content.
+//
+// The pane keeps the state and the semantics; the widget only shows them. The widget
+// follows the pane's frame, visibility and enabled state, and takes no keyboard focus
+// (keys go to the window's keyboard target). A mouse press on the widget is handed to the
+// window as a click at that point, so the pane tree's hit-testing and the control's own
+// tracking decide what it does, exactly as for panes that draw themselves.
+#pragma once
+
+#include "LPane.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace Host {
+
+class PaneWidget {
+public:
+    explicit PaneWidget(LPane* inOwner);
+    ~PaneWidget();
+    PaneWidget(const PaneWidget&) = delete;
+    PaneWidget& operator=(const PaneWidget&) = delete;
+
+    // Takes the widget over (it is deleted with the pane).
+    void Set(QWidget* inWidget);
+    QWidget* Get() const;
+    // Places the widget in the pane's window at the pane's frame, shown when the pane is
+    // visible, enabled when the pane is; nothing while the pane is in no window yet.
+    void Sync();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace Host
+
+template <class Base> class TWidgetPane : public Base {
+public:
+    using Base::Base;
+
+    QWidget* GetWidget() const { return mWidget.Get(); }
+    void SyncWidget() { mWidget.Sync(); }
+
+    void FinishCreateSelf() override
+    {
+        Base::FinishCreateSelf();
+        SyncWidget();
+    }
+    void DrawSelf() override { SyncWidget(); }
+    void PutInside(LView* inView, Boolean inOrient = true) override
+    {
+        Base::PutInside(inView, inOrient);
+        SyncWidget();
+    }
+
+protected:
+    void SetWidget(QWidget* inWidget)
+    {
+        mWidget.Set(inWidget);
+        SyncWidget();
+    }
+    void ShowSelf() override { SyncWidget(); }
+    void HideSelf() override { SyncWidget(); }
+    void EnableSelf() override { SyncWidget(); }
+    void DisableSelf() override { SyncWidget(); }
+    void ActivateSelf() override { SyncWidget(); }
+    void DeactivateSelf() override { SyncWidget(); }
+    void SuperShow() override
+    {
+        Base::SuperShow();
+        SyncWidget();
+    }
+    void SuperHide() override
+    {
+        Base::SuperHide();
+        SyncWidget();
+    }
+    void SuperEnable() override
+    {
+        Base::SuperEnable();
+        SyncWidget();
+    }
+    void SuperDisable() override
+    {
+        Base::SuperDisable();
+        SyncWidget();
+    }
+    void FrameChanged() override
+    {
+        Base::FrameChanged();
+        SyncWidget();
+    }
+
+private:
+    Host::PaneWidget mWidget{this};
+};

@@ -1,0 +1,42 @@
+// The mouse while a control follows a click: where it is and whether the button is still
+// down. While a control tracks, a nested host event loop runs with the cooperative
+// scheduler paused (as the platform's tracking loops held the other threads).
+//
+// Tests replace the mouse with a script of positions: each StillDown takes the next one;
+// after the last, the button counts as released there (an empty script: released where
+// the mouse was pressed). StillDown leaves outWhere alone until it has a position.
+#pragma once
+
+#include "MacTypes.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace Host {
+
+class MouseTracker {
+public:
+    // Positions are in the coordinates of the widget (a window's content: port coordinates).
+    explicit MouseTracker(QWidget* inContent);
+    ~MouseTracker();
+    MouseTracker(const MouseTracker&) = delete;
+    MouseTracker& operator=(const MouseTracker&) = delete;
+
+    // Waits until the mouse moves, the button is released or the auto-repeat interval has
+    // passed; outWhere is the mouse's position then. False once the button is up.
+    bool StillDown(Point& outWhere);
+
+    // Auto-repeat interval of arrows and track clicks, in milliseconds.
+    static constexpr int kRepeatMs = 50;
+
+private:
+    QWidget* mContent;
+    bool mTookScripted = false;
+};
+
+void SetMouseScript(const std::vector<Point>& inPositions);
+void ClearMouseScript();
+bool MouseScriptActive();
+
+}  // namespace Host

@@ -1,0 +1,36 @@
+#include "Appearance.h"
+
+#include "HostApp.h"
+
+#include <QApplication>
+
+namespace {
+ThemeScrollBarArrowStyle gArrowStyle = kThemeScrollBarArrowsSingle;
+UInt32 gBeeps = 0;
+}  // namespace
+
+OSStatus GetThemeScrollBarArrowStyle(ThemeScrollBarArrowStyle* outStyle)
+{
+    if (outStyle == nullptr) {
+        return paramErr;
+    }
+    *outStyle = gArrowStyle;
+    return noErr;
+}
+
+void SetThemeScrollBarArrowStyle(ThemeScrollBarArrowStyle inStyle)
+{
+    gArrowStyle = inStyle;
+}
+
+void SysBeep(SInt16)
+{
+    ++gBeeps;
+    Host::EnsureApplication();
+    QApplication::beep();
+}
+
+UInt32 CountSysBeeps()
+{
+    return gBeeps;
+}
