@@ -289,3 +289,23 @@ TEST_F(GraphTest, OwnsItsSeries)
     SetUpAsMainWindow(6);
     AddSample(0, 1, 1);
 }
+
+TEST_F(GraphTest, ExtremeSamplesDrawWithoutWrapping)
+{
+    SetUpAsMainWindow(2);
+    SetTargets(3e38f, -3e38f);
+    // Beyond every table the ranges stay as they were; the dots then lie far outside the
+    // plot area and must stay there instead of wrapping round into it.
+    AddSample(0, 1e9f, 3e38f);
+    AddSample(1, 0, -3e38f);
+    AddSample(1, 3e38f, 1e30f);
+    Stage::iStage = 2;
+    chart->Draw(nil);
+    chart->set_flagInfiniteX(0);
+    chart->set_endPoint(1);
+    chart->Draw(nil);
+    for (int s = 0; s < 2; ++s)
+        for (int h = kPlotLeft + 3; h < kPlotRight; h += 2)
+            for (int v = kPlotTop + 3; v < kPlotBottom - 3; v += 2)
+                ASSERT_NE(At(h, v), Drawn(kSeries[s].color)) << s << ": " << h << "," << v;
+}
