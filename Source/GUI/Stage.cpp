@@ -1,0 +1,3 @@
+#include "Stage.h"
+
+int Stage::iStage = 1;
