@@ -11,7 +11,6 @@ if [ "${IOT_SANITIZE:-0}" = 1 ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DIOT_SANITIZE=ON)
   export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:abort_on_error=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" -j "$(nproc)"

@@ -329,7 +329,9 @@ QFont QDFont(SInt16 fontNumber, SInt16 size, Style face)
     font.setItalic((face & italic) != 0);
     font.setUnderline((face & underline) != 0);
     if (face & condense) {
-        font.setStretch(QFont::Condensed);
+        // The DejaVu families ship a real condensed face at this stretch; a narrower one
+        // would be a synthetic squeeze of the regular face.
+        font.setStretch(QFont::SemiCondensed);
     } else if (face & extend) {
         font.setStretch(QFont::Expanded);
     }

@@ -17,10 +17,16 @@
 #include "LStdViews.h"
 #include "LTextEditView.h"
 
+#include "CPicture.h"
+#include "CScroll.h"
+#include "CSlider.h"
+#include "DigiString.h"
+#include "Graph.h"
+
 // The program's own classes join RegisterClasses as they arrive; until then their lines
 // are kept, in their places, as comments: CIOTesterDlg, CSettingsDlg, CLogFilesDlg,
-// CProgramInfoDlg, CScanVolumesDlg, CShutDownDlg, DigiString, LEditPopupMenu,
-// LEditPopupView, LColorEditView, CScroll, CSlider, Graph, CPicture.
+// CProgramInfoDlg, CScanVolumesDlg, CShutDownDlg, LEditPopupMenu, LEditPopupView,
+// LColorEditView.
 
 namespace {
 const ResIDT layout_MainWindow = 2128;
@@ -62,15 +68,15 @@ void CIOTester::RegisterClasses()
     // RegisterClass_(CProgramInfoDlg, 'InfD');
     // RegisterClass_(CScanVolumesDlg, 'ScVD');
     // RegisterClass_(CShutDownDlg, 'ShtD');
-    // RegisterClass_(DigiString, 'Digi');
+    RegisterClass_(DigiString, 'Digi');
     // RegisterClass_(LEditPopupMenu, 'EPop');
     // RegisterClass_(LEditPopupView, 'PopV');
     // RegisterClass_(LColorEditView, 'EdtV');
     RegisterClass_(LBorderAttachment, 'brda');
-    // RegisterClass_(CScroll, 'Scrl');
-    // RegisterClass_(CSlider, 'Sldr');
-    // RegisterClass_(Graph, 'Grph');
-    // RegisterClass_(CPicture, 'LPic');
+    RegisterClass_(CScroll, 'Scrl');
+    RegisterClass_(CSlider, 'Sldr');
+    RegisterClass_(Graph, 'Grph');
+    RegisterClass_(CPicture, 'LPic');
 }
 
 void CIOTester::Initialize()

@@ -27,10 +27,11 @@ TEST(CIOTester, RegistersTheClassLibrarysClassesInOrder)
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), ClassIDT('wind'));
 
-    // The class library's own IDs come in this order, after the window class and the
-    // Appearance group; the program's classes take their places between them.
+    // The IDs come in this order, after the window class and the Appearance group (the
+    // classes still to come take their places between them).
     const std::vector<ClassIDT> library = {'gbox', 'capt', 'edit', 'pbut', 'butn', 'pict', 'view',
-                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'brda'};
+                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'Digi', 'brda',
+                                           'Scrl', 'Sldr', 'Grph', 'LPic'};
     std::vector<ClassIDT> seen;
     for (ClassIDT id : order) {
         if (std::find(library.begin(), library.end(), id) != library.end()) {
