@@ -198,6 +198,23 @@ TEST_F(OutputMgrTest, ColonPathsReachTheirFile)
               Header("Output File:", colon) + "hello\r\r" + Closing("Closing Output File:", colon));
 }
 
+TEST_F(OutputMgrTest, APathOverTheTextLimitOpensItsOwnFile)
+{
+    const std::string deep = folder.Posix(std::string(200, 'd'));
+    ASSERT_TRUE(std::filesystem::create_directory(deep));
+    const std::string path = deep + "/" + std::string(100, 'f') + ".log";
+    ASSERT_GT(path.size(), 255u);
+
+    COutputMgr mgr;
+    ASSERT_TRUE(mgr.SetOutputFile(path.c_str()));
+    mgr.CloseFiles();
+    const std::string shown = path.substr(0, 255);
+    EXPECT_EQ(std::string(mgr.GetOutFilePath()), shown);
+    EXPECT_EQ(ScratchFolder::ReadAll(path), Header("Output File:", shown) + Closing("Closing Output File:", shown));
+    // Nothing was made under the cut name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), std::filesystem::directory_iterator()), 1);
+}
+
 TEST(COutputMgr, SingletonIsTheFirstManagerWhileItLives)
 {
     EXPECT_EQ(COutputMgr::GetSingletonOutMgrWithoutCreate(), nullptr);
