@@ -159,6 +159,9 @@ TEST_F(OutputMgrTest, OpeningFailsInAMissingFolderAndKeepsTheNewPath)
     EXPECT_FALSE(mgr.SetOutputFile(missing.c_str()));
     EXPECT_EQ(std::string(mgr.GetOutFilePath()), missing);
     EXPECT_FALSE(std::filesystem::exists(missing));
+    // An empty path (the log-files window's "no file") opens nothing and keeps the empty text.
+    EXPECT_FALSE(mgr.SetErrorFile(""));
+    EXPECT_STREQ(mgr.GetErrFilePath(), "");
     mgr.CloseFiles();   // nothing open: nothing written
 }
 
