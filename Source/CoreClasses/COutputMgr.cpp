@@ -103,9 +103,10 @@ bool COutputMgr::OpenFile(std::FILE*& file, CString& pathText, const char* path,
     if (path == nullptr) {
         return false;
     }
-    pathText = path;
-    // The layer maps a colon path to its POSIX file; a path that begins with "/" is one.
-    file = posix::fopen(pathText.GetChars(), "w+t");
+    pathText = path;   // the header and closing lines show its first 255 bytes
+    // The file is the one the whole path names, never one named by a cut copy. The layer
+    // maps a colon path to its POSIX file; a path that begins with "/" is one.
+    file = posix::fopen(path, "w+t");
     if (file == nullptr) {
         return false;
     }

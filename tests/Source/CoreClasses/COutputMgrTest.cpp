@@ -159,6 +159,9 @@ TEST_F(OutputMgrTest, OpeningFailsInAMissingFolderAndKeepsTheNewPath)
     EXPECT_FALSE(mgr.SetOutputFile(missing.c_str()));
     EXPECT_EQ(std::string(mgr.GetOutFilePath()), missing);
     EXPECT_FALSE(std::filesystem::exists(missing));
+    // An empty path (the log-files window's "no file") opens nothing and keeps the empty text.
+    EXPECT_FALSE(mgr.SetErrorFile(""));
+    EXPECT_STREQ(mgr.GetErrFilePath(), "");
     mgr.CloseFiles();   // nothing open: nothing written
 }
 
@@ -196,6 +199,23 @@ TEST_F(OutputMgrTest, ColonPathsReachTheirFile)
     mgr.CloseFiles();
     EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("colon-log.txt")),
               Header("Output File:", colon) + "hello\r\r" + Closing("Closing Output File:", colon));
+}
+
+TEST_F(OutputMgrTest, APathOverTheTextLimitOpensItsOwnFile)
+{
+    const std::string deep = folder.Posix(std::string(200, 'd'));
+    ASSERT_TRUE(std::filesystem::create_directory(deep));
+    const std::string path = deep + "/" + std::string(100, 'f') + ".log";
+    ASSERT_GT(path.size(), 255u);
+
+    COutputMgr mgr;
+    ASSERT_TRUE(mgr.SetOutputFile(path.c_str()));
+    mgr.CloseFiles();
+    const std::string shown = path.substr(0, 255);
+    EXPECT_EQ(std::string(mgr.GetOutFilePath()), shown);
+    EXPECT_EQ(ScratchFolder::ReadAll(path), Header("Output File:", shown) + Closing("Closing Output File:", shown));
+    // Nothing was made under the cut name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(COutputMgr, SingletonIsTheFirstManagerWhileItLives)

@@ -59,7 +59,7 @@ IOTestParameters Unusual()
     p.flagPane3 = true;
     p.loop = true;
     p.accessAPI = 3;
-    p.rwMethod = 0;
+    p.rwMethod = 7;
     p.ratePopupIndex = 3;
     p.transferSizeKB = 64;
     p.durationMinutes = 7;
@@ -123,6 +123,7 @@ TEST(IOTestParameters, AssignmentCopiesAllButThePopupIndex)
     EXPECT_TRUE(target.flagPane3);
     EXPECT_TRUE(target.loop);
     EXPECT_EQ(target.accessAPI, 3);
+    EXPECT_EQ(target.rwMethod, 7);
     EXPECT_EQ(target.transferSizeKB, 64);
     EXPECT_EQ(target.durationMinutes, 7);
     EXPECT_EQ(target.maxFileSizeMB, 5);
@@ -148,11 +149,22 @@ TEST(IOTestParameters, InitParametersResetsOnlyTheNonTexts)
     IOTestParameters p = Unusual();
     p.InitParameters();
     EXPECT_FALSE(p.sharedFile);
+    EXPECT_EQ(p.reservedInt, 5000);
     EXPECT_EQ(p.presetID, 0);
+    EXPECT_EQ(p.minTransfersPerFragment, 5);
     EXPECT_EQ(p.rateKBps, 384);
+    EXPECT_FALSE(p.flagPane3);
+    EXPECT_FALSE(p.loop);
+    EXPECT_EQ(p.accessAPI, 0);
+    EXPECT_EQ(p.rwMethod, 0);
+    EXPECT_EQ(p.transferSizeKB, 256);
     EXPECT_EQ(p.durationMinutes, 2);
+    EXPECT_EQ(p.maxFileSizeMB, 100);
+    EXPECT_FALSE(p.pathIsVarnex);
+    EXPECT_TRUE(p.flagPane21);
     EXPECT_TRUE(p.noCache);
     EXPECT_EQ(p.ratePopupIndex, 3);
+    EXPECT_EQ(Chars(p.reservedStr1), "r1");
     EXPECT_EQ(Chars(p.testName), "mine");
     EXPECT_EQ(Chars(p.drivePath), "Data:Tests:");
 }
