@@ -1,5 +1,6 @@
 #include "Appearance.h"
 #include "LControl.h"
+#include "LException.h"
 #include "LListener.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
@@ -14,6 +15,8 @@
 #include "URegistrar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -190,6 +193,33 @@ TEST_F(ControlsWindow, DisabledButtonTitleIsDimmedAndTheButtonDoesNothing)
     EXPECT_NE(GrabPane(2), dimmed);
     ClickAt(Centre(stop));
     EXPECT_EQ(rec.heard, (Heard{{350, 0}}));
+}
+
+// A press on a control's widget reaches the program through the host: what the program
+// throws there is dropped, as the event loop drops it, and never runs through Qt.
+TEST_F(ControlsWindow, ExceptionFromAClickOnAControlsWidgetIsDropped)
+{
+    auto* start = Pane<LStdButton>(1);
+    ASSERT_TRUE(start);
+    struct Thrower : LListener {
+        int heard = 0;
+        void ListenToMessage(MessageT, void*) override
+        {
+            ++heard;
+            throw LException(err_NilPointer);
+        }
+    } thrower;
+    start->AddListener(&thrower);
+    Host::SetMouseScript({});  // released where it was pressed
+    QWidget* widget = start->GetWidget();
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(widget, &press));
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(widget, &release));
+    EXPECT_EQ(thrower.heard, 1);
 }
 
 TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
