@@ -14,7 +14,11 @@
 #include "UControlRegistry.h"
 #include "URegistrar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QComboBox>
@@ -257,6 +261,25 @@ TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
     popup->SetMinValue(0);
     popup->SetValue(0);
     EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+// The platform's own pop-up menu shows every item text as it stands.
+TEST_F(ControlsWindow, PopupMenuShowsItemTextsLiterally)
+{
+    auto* popup = Pane<LStdPopupMenu>(5);
+    ASSERT_TRUE(popup);
+    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x03" "R&D"));
+    popup->SetMaxValue(4);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) shown << action->iconText();
+            menu->close();
+        }
+    });
+    ClickAt(Centre(popup));
+    EXPECT_EQ(shown, (QStringList{"512", "1024", "Data;Old", "R&D"}));
+    EXPECT_EQ(popup->GetValue(), 2);  // nothing chosen
 }
 
 TEST_F(ControlsWindow, TextFieldShowsItsTextAndSelection)
