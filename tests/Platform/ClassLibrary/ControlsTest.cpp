@@ -381,6 +381,25 @@ TEST_F(ControlsWindow, SliderThumbAndPictures)
     EXPECT_EQ(picture->GetPictureID(), 0);
 }
 
+// Panes drawn by the layer show their dimmed look from the next update after Disable, and
+// their normal look again after Enable (the chart's step buttons, the scroll bar).
+TEST_F(ControlsWindow, EnableAndDisableRedrawTheSelfDrawnControls)
+{
+    for (PaneIDT id : {PaneIDT(10), PaneIDT(14)}) {
+        SCOPED_TRACE(id);
+        LPane* pane = window->FindPaneByID(id);
+        ASSERT_NE(pane, nullptr);
+        const Point centre = Centre(pane);
+        const QRgb normal = PortPixel(centre.h, centre.v);
+        pane->Disable();
+        window->UpdatePort();
+        EXPECT_NE(PortPixel(centre.h, centre.v), normal);
+        pane->Enable();
+        window->UpdatePort();
+        EXPECT_EQ(PortPixel(centre.h, centre.v), normal);
+    }
+}
+
 TEST_F(ControlsWindow, TabMovesTheTargetBetweenTheFields)
 {
     auto* edit = Pane<LEditField>(6);
