@@ -247,6 +247,7 @@ void LPane::Enable()
     mEnabled = true;
     if (mSuperView == nullptr || mSuperView->IsEnabled()) {
         SuperEnable();
+        Refresh();  // panes that draw themselves show the enabled look
     }
 }
 
@@ -255,10 +256,14 @@ void LPane::Disable()
     if (!mEnabled) {
         return;
     }
-    if (IsEnabled()) {
+    const Boolean wasEnabled = IsEnabled();
+    if (wasEnabled) {
         SuperDisable();
     }
     mEnabled = false;
+    if (wasEnabled) {
+        Refresh();  // panes that draw themselves show the dimmed look
+    }
 }
 
 Boolean LPane::IsEnabled() const

@@ -55,7 +55,8 @@ SInt16 ShowMenu(MenuHandle inMenu, SInt16 inCurrentItem, LStdPopupMenu& inPopup)
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(Q(item.text));
+        // Item texts are literal: an '&' is shown, never taken as a shortcut mark.
+        QAction* action = menu.addAction(Q(item.text).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(int(i));
         action->setCheckable(true);
         action->setChecked(i == inCurrentItem);

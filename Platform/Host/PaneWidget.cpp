@@ -2,6 +2,7 @@
 
 #include "Events.h"
 #include "HostApp.h"
+#include "LApplication.h"
 #include "LWindow.h"
 
 #include <QEvent>
@@ -40,14 +41,17 @@ protected:
             if (mouse->modifiers() & Qt::ShiftModifier) {
                 record.modifiers |= shiftKey;
             }
-            window->DispatchMouseDown(record, Point{SInt16(inContent.y()), SInt16(inContent.x())});
+            const Point where{SInt16(inContent.y()), SInt16(inContent.x())};
+            // Closed windows go after the event (the event loop deletes them), not inside
+            // this filter, which belongs to a pane of the window.
+            HostCallback([&] { window->DispatchMouseDown(record, where); });
             return true;
         }
         case QEvent::MouseButtonRelease: {
             if (LWindow* window = mOwner->GetContainerWindow()) {
                 EventRecord record;
                 record.what = mouseUp;
-                window->DispatchMouseUp(record);
+                HostCallback([&] { window->DispatchMouseUp(record); });
             }
             return true;
         }

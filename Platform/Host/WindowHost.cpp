@@ -16,6 +16,11 @@
 
 namespace Host {
 
+namespace {
+// Menu texts are literal: an '&' is shown, never taken as a shortcut mark.
+QString MenuText(QString inText) { return inText.replace(QLatin1Char('&'), QLatin1String("&&")); }
+}  // namespace
+
 void AfterHostEvent() { LWindow::DeleteClosedWindows(); }
 
 EventModifiers ModifiersFromQt(Qt::KeyboardModifiers inModifiers)
@@ -152,7 +157,7 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
     mMenuBar = new QMenuBar(this);
     for (MenuHandle handle : inMenuBar->GetMenus()) {
         MenuRecord* menu = *handle;
-        QMenu* qmenu = mMenuBar->addMenu(QString::fromStdString(menu->title));
+        QMenu* qmenu = mMenuBar->addMenu(MenuText(QString::fromStdString(menu->title)));
         qmenu->setEnabled(menu->enabled);
         struct Entry {
             QAction* action;
@@ -165,7 +170,7 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
                 qmenu->addSeparator();
                 continue;
             }
-            QAction* action = qmenu->addAction(QString::fromStdString(item.text));
+            QAction* action = qmenu->addAction(MenuText(QString::fromStdString(item.text)));
             action->setEnabled(item.enabled);
             if (item.keyEquivalent != 0) {
                 action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(QChar(item.keyEquivalent).toUpper().unicode())));
@@ -198,7 +203,7 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
                     entry.action->setCheckable(usesMark);
                     entry.action->setChecked(usesMark && mark != 0);
                     entry.action->setText(name[0] != 0
-                                              ? QString::fromUtf8(reinterpret_cast<const char*>(name + 1), name[0])
+                                              ? MenuText(QString::fromUtf8(reinterpret_cast<const char*>(name + 1), name[0]))
                                               : entry.text);
                 }
             });

@@ -99,8 +99,7 @@ Boolean CIOTester::ObeyCommand(CommandT inCommand, void* ioParam)
     case cmd_About: {
         LWindow* window = LWindow::CreateWindow(layout_AboutWindow, this);
         ThrowIfNil_(window);
-        // The button must be a standard push button (LStdButton once the controls are in).
-        auto* button = dynamic_cast<LBroadcaster*>(window->FindPaneByID(pane_AboutButton));
+        auto* button = dynamic_cast<LStdButton*>(window->FindPaneByID(pane_AboutButton));
         ThrowIfNil_(button);
         button->AddListener(this);
         return true;

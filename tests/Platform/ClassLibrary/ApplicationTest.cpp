@@ -240,4 +240,49 @@ TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A cooperative thread may ask to quit (the shutdown thread does): Run returns on the
+// next pass, and the thread that asked never runs again.
+TEST(ApplicationRun, QuitFromACooperativeThreadEndsTheLoop)
+{
+    EXPECT_EXIT(
+        {
+            Clocks::TestClock clock(0);
+            Clocks::ScopedClock scoped(clock);
+            TestApp app;
+            int afterQuit = 0;
+            app.onStartUp = [&] {
+                StartThread([&] {
+                    LThread::sThread->Sleep(333);
+                    app.ProcessCommand(cmd_Quit, nullptr);
+                    for (;;) {
+                        LThread::sThread->Sleep(333);
+                        ++afterQuit;
+                    }
+                });
+            };
+            app.Run();
+            std::exit(app.GetState() == programState_Quitting && app.quitRequests == 1 && afterQuit == 0 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The application brought to the front resumes every open window.
+TEST(Application, ResumeReachesEveryWindow)
+{
+    struct ResumeWindow : LWindow {
+        ResumeWindow(LCommander* super, int* count) : LWindow(SWindowInfo(), super), mCount(count) {}
+        void Resume() override { ++*mCount; }
+        int* mCount;
+    };
+    TestApp app;
+    int resumed = 0;
+    new ResumeWindow(&app, &resumed);
+    auto* closing = new ResumeWindow(&app, &resumed);
+    new ResumeWindow(&app, &resumed);
+    closing->DoClose();
+    LWindow::DeleteClosedWindows();
+    app.HostResume();
+    EXPECT_EQ(resumed, 2);
+}
+
 }  // namespace

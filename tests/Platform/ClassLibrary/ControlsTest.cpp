@@ -1,5 +1,6 @@
 #include "Appearance.h"
 #include "LControl.h"
+#include "LException.h"
 #include "LListener.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
@@ -13,7 +14,13 @@
 #include "UControlRegistry.h"
 #include "URegistrar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -192,6 +199,33 @@ TEST_F(ControlsWindow, DisabledButtonTitleIsDimmedAndTheButtonDoesNothing)
     EXPECT_EQ(rec.heard, (Heard{{350, 0}}));
 }
 
+// A press on a control's widget reaches the program through the host: what the program
+// throws there is dropped, as the event loop drops it, and never runs through Qt.
+TEST_F(ControlsWindow, ExceptionFromAClickOnAControlsWidgetIsDropped)
+{
+    auto* start = Pane<LStdButton>(1);
+    ASSERT_TRUE(start);
+    struct Thrower : LListener {
+        int heard = 0;
+        void ListenToMessage(MessageT, void*) override
+        {
+            ++heard;
+            throw LException(err_NilPointer);
+        }
+    } thrower;
+    start->AddListener(&thrower);
+    Host::SetMouseScript({});  // released where it was pressed
+    QWidget* widget = start->GetWidget();
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(widget, &press));
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(widget, &release));
+    EXPECT_EQ(thrower.heard, 1);
+}
+
 TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
 {
     auto* popup = Pane<LStdPopupMenu>(5);
@@ -227,6 +261,25 @@ TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
     popup->SetMinValue(0);
     popup->SetValue(0);
     EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+// The platform's own pop-up menu shows every item text as it stands.
+TEST_F(ControlsWindow, PopupMenuShowsItemTextsLiterally)
+{
+    auto* popup = Pane<LStdPopupMenu>(5);
+    ASSERT_TRUE(popup);
+    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x03" "R&D"));
+    popup->SetMaxValue(4);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) shown << action->iconText();
+            menu->close();
+        }
+    });
+    ClickAt(Centre(popup));
+    EXPECT_EQ(shown, (QStringList{"512", "1024", "Data;Old", "R&D"}));
+    EXPECT_EQ(popup->GetValue(), 2);  // nothing chosen
 }
 
 TEST_F(ControlsWindow, TextFieldShowsItsTextAndSelection)
@@ -326,6 +379,25 @@ TEST_F(ControlsWindow, SliderThumbAndPictures)
     picture->SetPictureID(0);  // no such picture: an empty pane
     window->UpdatePort();
     EXPECT_EQ(picture->GetPictureID(), 0);
+}
+
+// Panes drawn by the layer show their dimmed look from the next update after Disable, and
+// their normal look again after Enable (the chart's step buttons, the scroll bar).
+TEST_F(ControlsWindow, EnableAndDisableRedrawTheSelfDrawnControls)
+{
+    for (PaneIDT id : {PaneIDT(10), PaneIDT(14)}) {
+        SCOPED_TRACE(id);
+        LPane* pane = window->FindPaneByID(id);
+        ASSERT_NE(pane, nullptr);
+        const Point centre = Centre(pane);
+        const QRgb normal = PortPixel(centre.h, centre.v);
+        pane->Disable();
+        window->UpdatePort();
+        EXPECT_NE(PortPixel(centre.h, centre.v), normal);
+        pane->Enable();
+        window->UpdatePort();
+        EXPECT_EQ(PortPixel(centre.h, centre.v), normal);
+    }
 }
 
 TEST_F(ControlsWindow, TabMovesTheTargetBetweenTheFields)

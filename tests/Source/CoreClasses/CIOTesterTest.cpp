@@ -3,7 +3,10 @@
 #include "CIOTester.h"
 #include "LException.h"
 #include "LWindow.h"
+#include "LBroadcaster.h"
 #include "URegistrar.h"
+
+#include "ScratchFolder.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -12,6 +15,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +68,37 @@ TEST(CIOTester, CommandOpenMainWindowIsAlwaysEnabledAndFailsWithNilPWithoutAMain
     EXPECT_THROW(app.ObeyCommand(cmd_About, nil), LException);  // no layout 2132 to build
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(app.GetMainWindow(), nullptr);
+}
+
+// Command 1 builds layout 2132; its pane 5 must be a standard push button, which then
+// has the application as listener; otherwise 'nilP', and the window built stays open.
+TEST(CIOTester, AboutCommandLinksTheStandardButtonOrFailsWithNilP)
+{
+    CIOTester app;
+    ScratchFolder folder;
+    LWindow::SetLayoutFolder(folder.Posix());
+    struct Case {
+        const char* buttonClass;
+        bool linked;
+    };
+    for (const Case& c : {Case{"pbut", true}, Case{"butn", false}, Case{"capt", false}}) {
+        SCOPED_TRACE(c.buttonClass);
+        std::ofstream(folder.Posix("2132.layout"))
+            << "window 'wind' 0\n    bounds 100 100 200 300\n    pane '" << c.buttonClass
+            << "' 5\n        frame 60 100 80 180\n    end\nend\n";
+        const size_t before = LWindow::GetWindowList().size();
+        bool threwNilP = false;
+        try {
+            EXPECT_TRUE(app.ObeyCommand(cmd_About, nil));
+        } catch (const LException& e) {
+            threwNilP = e.GetErrorCode() == ExceptionCode('nilP');
+        }
+        EXPECT_EQ(threwNilP, !c.linked);
+        ASSERT_EQ(LWindow::GetWindowList().size(), before + 1);
+        auto* button = dynamic_cast<LBroadcaster*>(LWindow::GetWindowList().back()->FindPaneByID(5));
+        EXPECT_EQ(button != nullptr && button->HasListener(&app), c.linked);
+    }
+    LWindow::SetLayoutFolder("");
 }
 
 TEST(CIOTester, QuitCommandWithAParameterQuitsAtOnce)
