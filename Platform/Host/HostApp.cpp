@@ -18,3 +18,12 @@ QApplication& EnsureApplication()
 }
 
 }  // namespace Host
+
+#if defined(IOT_ASAN_FIBERS)
+// Sanitizer builds: the system's font configuration library keeps a cache for the life of
+// the process that the leak checker reports at exit; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -47,7 +47,11 @@ void GetGWorld(CGrafPtr* outPort, GDHandle* outDevice);
 void SetGWorld(CGrafPtr port, GDHandle device);
 GDHandle GetGDevice();
 
-// Coordinates of the current port.
+// Coordinates of the current port. Local coordinates are the port's pixels plus its
+// origin (SetOrigin(h, v) makes (h, v) the local name of the top-left pixel); the clip
+// rectangle is kept in local coordinates. Global coordinates are the port's own pixels
+// without the origin: for a window's port, the window's coordinates (where the window
+// sits on the screen is not part of them); for an off-screen world, its pixels.
 void SetOrigin(SInt16 h, SInt16 v);
 void ClipRect(const Rect* r);
 void LocalToGlobal(Point* pt);
@@ -98,7 +102,11 @@ SInt16 StringWidth(ConstStr255Param s);
 SInt16 TextWidth(const void* text, SInt16 firstByte, SInt16 byteCount);
 void GetFontInfo(FontInfo* outInfo);
 
-// Off-screen worlds and copying.
+// Off-screen worlds and copying. Depth 0 means the current port's device: the world gets
+// the current port's pixel ratio and pixel format, so CopyBits between them is one to
+// one. A world's local coordinates start as its bounds. CopyBits copies srcRect of the
+// source (in its local coordinates) onto dstRect of the destination (in its own), clipped
+// to the destination port's clip rectangle.
 enum : GWorldFlags { pixPurge = 1, noNewDevice = 2, useTempMem = 4, keepLocal = 8, pixelsLocked = 0x80 };
 QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, CTabHandle cTable,
                 GDHandle device, GWorldFlags flags);

@@ -1,0 +1,48 @@
+// The save-file dialog of the class library: choose where a new file goes.
+#pragma once
+
+#include "MacTypes.h"
+
+#include <string>
+
+typedef UInt32 NavDialogOptionFlags;
+enum : NavDialogOptionFlags {
+    kNavNoTypePopup = 0x0001  // no file-type pop-up in the dialog
+};
+
+// The dialog's options, which the caller may change before asking.
+struct NavDialogOptions {
+    UInt16 version;
+    NavDialogOptionFlags dialogOptionFlags;
+    Str255 windowTitle;    // empty: the usual title
+    Str255 clientName;
+    Str255 savedFileName;  // set from the default name when asking
+    Str255 message;
+};
+
+namespace UNavServicesDialogs {
+
+class LFileDesignator {
+public:
+    LFileDesignator();
+    LFileDesignator(const LFileDesignator&) = delete;
+    LFileDesignator& operator=(const LFileDesignator&) = delete;
+
+    void SetFileType(OSType fileType);
+    OSType GetFileType() const { return mFileType; }
+    NavDialogOptions* GetDialogOptions() { return &mOptions; }
+
+    // Runs the dialog with the default name; false when the user cancelled (or another
+    // modal dialog is up, in which case no dialog opens).
+    bool AskDesignateFile(ConstStr255Param inDefaultName);
+
+    // The POSIX path of the chosen file (empty before a choice).
+    const std::string& GetChosenPath() const { return mChosenPath; }
+
+private:
+    OSType mFileType;
+    NavDialogOptions mOptions;
+    std::string mChosenPath;
+};
+
+}  // namespace UNavServicesDialogs

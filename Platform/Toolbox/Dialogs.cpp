@@ -1,0 +1,74 @@
+#include "Dialogs.h"
+
+#include "HostDialogs.h"
+#include "HostModal.h"
+
+#include <string>
+
+namespace {
+
+std::string FromCounted(ConstStr255Param s)
+{
+    return s ? std::string(reinterpret_cast<const char*>(s) + 1, s[0]) : std::string();
+}
+
+// A button's title: the usual one for the "default text" marker, none for null.
+bool ButtonText(ConstStringPtr text, const char* usual, std::string* out)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    *out = text == reinterpret_cast<ConstStringPtr>(-1) ? std::string(usual) : FromCounted(text);
+    return true;
+}
+
+}  // namespace
+
+OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Param explanation,
+                    const AlertStdAlertParamRec* param, SInt16* outItemHit)
+{
+    if (outItemHit) {
+        *outItemHit = 0;
+    }
+    if (Host::ModalActive()) {
+        return modalDialogActiveErr;
+    }
+    Host::AlertRequest request;
+    request.type = alertType;
+    request.message = FromCounted(error);
+    request.explanation = FromCounted(explanation);
+    request.movable = param && param->movable;
+    request.helpButton = param && param->helpButton;
+    request.position = param ? param->position : UInt16(kWindowCenterOnParentWindow);
+
+    // The default button is always there; a missing or marker text gives "OK".
+    std::string text = "OK";
+    if (param && param->defaultText && !ButtonText(param->defaultText, "OK", &text)) {
+        text = "OK";
+    }
+    request.buttons.push_back(text);
+    request.items.push_back(kAlertStdAlertOKButton);
+    if (param && ButtonText(param->cancelText, "Cancel", &text)) {
+        request.buttons.push_back(text);
+        request.items.push_back(kAlertStdAlertCancelButton);
+    }
+    if (param && ButtonText(param->otherText, "Don't Save", &text)) {
+        request.buttons.push_back(text);
+        request.items.push_back(kAlertStdAlertOtherButton);
+    }
+    auto present = [&](SInt16 item) {
+        for (SInt16 i : request.items) {
+            if (i == item) return item;
+        }
+        return SInt16(0);
+    };
+    request.defaultItem = param ? present(param->defaultButton) : SInt16(kAlertStdAlertOKButton);
+    request.cancelItem = param ? present(param->cancelButton) : SInt16(0);
+
+    Host::ModalScope modal;
+    const SInt16 item = Host::CurrentDialogPresenter().PresentAlert(request);
+    if (outItemHit) {
+        *outItemHit = item;
+    }
+    return noErr;
+}

@@ -1,0 +1,231 @@
+#include "Dialogs.h"
+
+#include "HostDialogs.h"
+#include "HostModal.h"
+#include "UNavServicesDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands in for the person: records what is shown and answers as the test says.
+class FakePresenter : public Host::DialogPresenter {
+public:
+    SInt16 PresentAlert(const Host::AlertRequest& request) override
+    {
+        alerts.push_back(request);
+        modalDuringAlert = Host::ModalActive();
+        if (duringAlert) duringAlert();
+        return alertAnswer;
+    }
+    std::optional<std::string> PresentSave(const Host::SaveRequest& request) override
+    {
+        saves.push_back(request);
+        modalDuringSave = Host::ModalActive();
+        return saveAnswer;
+    }
+
+    std::vector<Host::AlertRequest> alerts;
+    std::vector<Host::SaveRequest> saves;
+    SInt16 alertAnswer = kAlertStdAlertOKButton;
+    std::optional<std::string> saveAnswer;
+    std::function<void()> duringAlert;
+    bool modalDuringAlert = false;
+    bool modalDuringSave = false;
+};
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Host::SetDialogPresenter(&presenter); }
+    void TearDown() override { Host::SetDialogPresenter(nullptr); }
+
+    // The record the program's alerts pass: one "OK" button, centred on the parent.
+    static AlertStdAlertParamRec ProgramParams()
+    {
+        return AlertStdAlertParamRec{false, false, nullptr,
+                                     reinterpret_cast<ConstStringPtr>("\x02OK"), nullptr, nullptr,
+                                     kAlertStdAlertOKButton, kAlertStdAlertCancelButton,
+                                     kWindowCenterOnParentWindow};
+    }
+    static ConstStr255Param P(const char* counted) { return reinterpret_cast<ConstStr255Param>(counted); }
+
+    FakePresenter presenter;
+};
+
+TEST_F(DialogsTest, PlainAlertShowsItsTextsWithOneOkButton)
+{
+    const AlertStdAlertParamRec params = ProgramParams();
+    SInt16 item = -1;
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x0dTest running."), P("\x0eStop it first."),
+                            &params, &item),
+              noErr);
+    EXPECT_EQ(item, kAlertStdAlertOKButton);
+    ASSERT_EQ(presenter.alerts.size(), 1u);
+    const Host::AlertRequest& a = presenter.alerts[0];
+    EXPECT_EQ(a.type, kAlertPlainAlert);
+    EXPECT_EQ(a.message, "Test running.");
+    EXPECT_EQ(a.explanation, "Stop it first.");
+    EXPECT_EQ(a.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(a.defaultItem, kAlertStdAlertOKButton);
+    EXPECT_EQ(a.cancelItem, 0) << "no cancel button was asked for";
+    EXPECT_EQ(a.position, 0xA80A);
+    EXPECT_FALSE(a.movable);
+    EXPECT_TRUE(presenter.modalDuringAlert);
+    EXPECT_FALSE(Host::ModalActive()) << "the modal state ends with the alert";
+}
+
+TEST_F(DialogsTest, AlertButtonsFollowTheirTexts)
+{
+    AlertStdAlertParamRec params = ProgramParams();
+    params.defaultText = kAlertDefaultOKText;
+    params.cancelText = kAlertDefaultCancelText;
+    params.otherText = P("\x04Skip");
+    presenter.alertAnswer = kAlertStdAlertOtherButton;
+    SInt16 item = 0;
+    StandardAlert(kAlertCautionAlert, P("\x01M"), nullptr, &params, &item);
+    EXPECT_EQ(item, kAlertStdAlertOtherButton);
+    const Host::AlertRequest& a = presenter.alerts.at(0);
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"OK", "Cancel", "Skip"}));
+    EXPECT_EQ(a.items, (std::vector<SInt16>{1, 2, 3}));
+    EXPECT_EQ(a.cancelItem, kAlertStdAlertCancelButton);
+    EXPECT_EQ(a.explanation, "");
+
+    StandardAlert(kAlertNoteAlert, P("\x01N"), nullptr, nullptr, nullptr);
+    EXPECT_EQ(presenter.alerts.at(1).buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(DialogsTest, NoModalDialogOpensInsideAnother)
+{
+    OSErr innerAlert = noErr;
+    SInt16 innerItem = -1;
+    bool innerSave = true;
+    presenter.saveAnswer = "/tmp/never-used.log";
+    presenter.duringAlert = [&] {
+        innerAlert = StandardAlert(kAlertPlainAlert, P("\x05inner"), nullptr, nullptr, &innerItem);
+        UNavServicesDialogs::LFileDesignator designator;
+        innerSave = designator.AskDesignateFile(P("\x00"));
+    };
+    const AlertStdAlertParamRec params = ProgramParams();
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x05outer"), nullptr, &params, nullptr), noErr);
+    EXPECT_EQ(innerAlert, modalDialogActiveErr);
+    EXPECT_EQ(innerItem, 0);
+    EXPECT_FALSE(innerSave);
+    EXPECT_EQ(presenter.alerts.size(), 1u) << "the inner alert was never shown";
+    EXPECT_TRUE(presenter.saves.empty());
+}
+
+TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)
+{
+    UNavServicesDialogs::LFileDesignator designator;
+    designator.SetFileType('TEXT');
+    NavDialogOptions* options = designator.GetDialogOptions();
+    ASSERT_NE(options, nullptr);
+    options->dialogOptionFlags = kNavNoTypePopup;
+    const char title[] = "\x21Select Log File Name and Location";
+    std::memcpy(options->windowTitle, title, sizeof title);
+
+    presenter.saveAnswer = std::nullopt;
+    EXPECT_FALSE(designator.AskDesignateFile(P("\x00")));
+    EXPECT_TRUE(designator.GetChosenPath().empty());
+
+    presenter.saveAnswer = "/srv/logs/run 1.log";
+    EXPECT_TRUE(designator.AskDesignateFile(P("\x07" "run.log")));
+    EXPECT_EQ(designator.GetChosenPath(), "/srv/logs/run 1.log");
+
+    ASSERT_EQ(presenter.saves.size(), 2u);
+    const Host::SaveRequest& s = presenter.saves[1];
+    EXPECT_EQ(s.windowTitle, "Select Log File Name and Location");
+    EXPECT_EQ(s.defaultName, "run.log");
+    EXPECT_EQ(s.fileType, FOUR_CHAR_CODE("TEXT"));
+    EXPECT_EQ(s.optionFlags, kNavNoTypePopup);
+    EXPECT_EQ(presenter.saves[0].defaultName, "");
+    EXPECT_TRUE(presenter.modalDuringSave);
+    EXPECT_FALSE(Host::ModalActive());
+}
+
+}  // namespace
+
+#include "HostApp.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Qt's own presenter, answered by a timer the way a person would click.
+TEST(QtDialogs, AlertRunsModallyAndReportsTheButtonClicked)
+{
+    Host::EnsureApplication();
+    QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
+    parent.show();
+    QString shownText;
+    bool modalWhileUp = false;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text() + "|" + box->informativeText();
+        modalWhileUp = Host::ModalActive();
+        boxParent = box->parentWidget();
+        ASSERT_EQ(box->buttons().size(), 1);
+        box->buttons().first()->click();
+    });
+    const AlertStdAlertParamRec params{false, false, nullptr, reinterpret_cast<ConstStringPtr>("\x02OK"),
+                                       nullptr, nullptr, 1, 2, kWindowCenterOnParentWindow};
+    SInt16 item = 0;
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, reinterpret_cast<ConstStr255Param>("\x04Main"),
+                            reinterpret_cast<ConstStr255Param>("\x07" "Details"), &params, &item),
+              noErr);
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(shownText, "Main|Details");
+    EXPECT_TRUE(modalWhileUp);
+    EXPECT_EQ(boxParent, &parent) << "the alert belongs to the front window";
+}
+
+TEST(QtDialogs, SaveDialogReturnsTheChosenPathOrFalseOnCancel)
+{
+    // The file dialog remembers its state in the user's settings: keep them out of it.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    Host::EnsureApplication();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    UNavServicesDialogs::LFileDesignator designator;
+    designator.SetFileType('TEXT');
+    EXPECT_FALSE(designator.AskDesignateFile(reinterpret_cast<ConstStr255Param>("\x00")));
+
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(QStringLiteral("/tmp/iot-save-test.log"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const char t[] = "\x05Title";
+    std::memcpy(designator.GetDialogOptions()->windowTitle, t, sizeof t);
+    EXPECT_TRUE(designator.AskDesignateFile(reinterpret_cast<ConstStr255Param>("\x00")));
+    EXPECT_EQ(designator.GetChosenPath(), "/tmp/iot-save-test.log");
+    EXPECT_EQ(title, "Title");
+    if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+}  // namespace
