@@ -402,6 +402,12 @@ int stat(const char* path, struct ::stat* status)
     return mapped ? ::stat(mapped->c_str(), status) : -1;
 }
 
+int lstat(const char* path, struct ::stat* status)
+{
+    std::optional<std::string> mapped = MapPath(path);
+    return mapped ? ::lstat(mapped->c_str(), status) : -1;
+}
+
 time_t time(time_t* out)
 {
     time_t now = LayerSeconds();

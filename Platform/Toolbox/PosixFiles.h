@@ -71,6 +71,8 @@ int fscanf(FILE* stream, const char* format, ...) __attribute__((format(scanf, 2
 
 int unlink(const char* path);
 int stat(const char* path, struct ::stat* status);
+// As stat, of a symbolic link itself.
+int lstat(const char* path, struct ::stat* status);
 time_t time(time_t* out);
 
 // What the no-cache control gave a descriptor.

@@ -1,0 +1,73 @@
+// The one channel for the program's reports: the log file, the error log file, the two
+// on-screen lines and the one shared message buffer that every writer takes in turn.
+//
+// A writer prepares its arguments, takes the buffer (BlockingGetGlobalOutputBuffer),
+// formats one line into it (at most GetGlobalOutputBufferSize() bytes) and releases it
+// (UnBlockingWriteCurrentOutputBuffer) with a destination mask and a level.
+#pragma once
+
+#include "CString.h"
+#include "CriticalRegions.h"
+
+#include <cstdio>
+
+class COutputMgr {
+public:
+    // Destination bits; they combine.
+    enum {
+        outToLogFile = 1,
+        outToErrorFile = 2,
+        outToStatusText = 4,
+        outToErrorText = 8
+    };
+    // A file takes a line when the manager's level is at least the line's level.
+    enum outFileLevels {
+        outFileLevel1 = 1,
+        outFileLevel2 = 2
+    };
+
+    COutputMgr();
+    virtual ~COutputMgr();
+
+    COutputMgr(const COutputMgr&) = delete;
+    COutputMgr& operator=(const COutputMgr&) = delete;
+
+    char* BlockingGetGlobalOutputBuffer();
+    void UnBlockingWriteCurrentOutputBuffer(int mask, outFileLevels level);
+    void WriteCurrentOutputBuffer(int mask, outFileLevels level);
+
+    void SetOutputCStrPtr(CString* text);
+    void SetErrCStrPtr(CString* text);
+
+    bool SetOutputFile(const char* path);
+    bool SetErrorFile(const char* path);
+    void CloseOutFile();
+    void CloseErrFile();
+    void CloseFiles();
+    char* GetOutFilePath();
+    char* GetErrFilePath();
+
+    void SetOutLevel(outFileLevels newLevel);
+    char* GetGlobalOutputBuffer();
+    int GetGlobalOutputBufferSize() const;
+    void SafeEnterOutputCS();
+    void SafeLeaveOutputCS();
+
+    static COutputMgr* GetSingletonOutMgrWithoutCreate();
+
+private:
+    bool OpenFile(std::FILE*& file, CString& pathText, const char* path, const char* title);
+    void CloseFile(std::FILE*& file, CString& pathText, const char* title);
+
+    CString* outText;
+    CString* errText;
+    char* buffer;
+    MPCriticalRegionID region;
+    CString outPath;
+    CString errPath;
+    SInt32 level;
+    std::FILE* outFile;
+    std::FILE* errFile;
+
+    static COutputMgr* g_singletonOutMgr;
+};

@@ -1,0 +1,232 @@
+#include "IOTestParameters.h"
+
+#include "COutputMgr.h"
+#include "IOTestParameterCollectionMgr.h"
+#include "Volumes.h"
+
+#include <cstdio>
+
+CString IOTestParameters::sm_defaultPath;
+
+namespace {
+
+// The current default volume's name and ":", refreshed by every construction.
+CString volName(" ");
+
+const char kCustomTestName[] = "Custom Test";
+
+void RefreshDefaultVolumeName()
+{
+    Str255 name;
+    name[0] = 0;
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    if (HGetVol(name, &vRefNum, &dirID) != noErr || name[0] == 0) {
+        // No volume to name: the default path stays empty, so a test refuses to start.
+        volName.Empty();
+        return;
+    }
+    volName.Assign(name + 1, name[0]);
+    volName.Append(":", 1);
+}
+
+const char* AccessAPIText(SInt32 accessAPI)
+{
+    switch (accessAPI) {
+    case 0: return "Auto";
+    case 1: return "MAC";
+    default: return "Unknown";
+    }
+}
+
+const char* RWMethodText(SInt32 rwMethod)
+{
+    switch (rwMethod) {
+    case 0: return "Mixed R/W Sequential";
+    case 1: return "Sequential Writes";
+    case 2: return "Sequential Reads";
+    default: return "Unknown";
+    }
+}
+
+}  // namespace
+
+IOTestParameters::IOTestParameters()
+    : sharedFile(false),
+      reservedInt(5000),
+      presetID(0),
+      minTransfersPerFragment(5),
+      rateKBps(384),
+      flagPane3(false),
+      loop(false),
+      accessAPI(0),
+      rwMethod(0),
+      ratePopupIndex(0),
+      transferSizeKB(256),
+      durationMinutes(2),
+      maxFileSizeMB(100),
+      pathIsVarnex(false),
+      flagPane21(true),
+      noCache(true)
+{
+    RefreshDefaultVolumeName();
+    if (sm_defaultPath.IsEmpty()) {
+        sm_defaultPath = volName;
+    }
+    SetPathValue(sm_defaultPath.GetChars());
+}
+
+IOTestParameters::IOTestParameters(IOTestParameters const& other) : IOTestParameters()
+{
+    *this = other;
+}
+
+IOTestParameters::~IOTestParameters() = default;
+
+IOTestParameters& IOTestParameters::operator=(IOTestParameters const& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    sharedFile = other.sharedFile;
+    reservedInt = other.reservedInt;
+    reservedStr1 = other.reservedStr1;
+    reservedStr2 = other.reservedStr2;
+    testName = other.testName;
+    presetID = other.presetID;
+    minTransfersPerFragment = other.minTransfersPerFragment;
+    rateKBps = other.rateKBps;
+    flagPane3 = other.flagPane3;
+    loop = other.loop;
+    accessAPI = other.accessAPI;
+    rwMethod = other.rwMethod;
+    transferSizeKB = other.transferSizeKB;
+    durationMinutes = other.durationMinutes;
+    maxFileSizeMB = other.maxFileSizeMB;
+    CString path(other.drivePath);
+    SetPathValue(path.GetChars());
+    pathIsVarnex = other.pathIsVarnex;
+    flagPane21 = other.flagPane21;
+    noCache = other.noCache;
+    return *this;
+}
+
+void IOTestParameters::InitParameters()
+{
+    sharedFile = false;
+    reservedInt = 5000;
+    presetID = 0;
+    minTransfersPerFragment = 5;
+    rateKBps = 384;
+    flagPane3 = false;
+    loop = false;
+    accessAPI = 0;
+    rwMethod = 0;
+    transferSizeKB = 256;
+    durationMinutes = 2;
+    maxFileSizeMB = 100;
+    pathIsVarnex = false;
+    flagPane21 = true;
+    noCache = true;
+}
+
+void IOTestParameters::ClearParameters()
+{
+    InitParameters();
+}
+
+void IOTestParameters::GetStandardParameters(IOTestParameters& out) const
+{
+    out.accessAPI = accessAPI;
+    out.rwMethod = rwMethod;
+    out.transferSizeKB = transferSizeKB;
+    out.maxFileSizeMB = maxFileSizeMB;
+    out.flagPane3 = flagPane3;
+    out.rateKBps = rateKBps;
+    out.minTransfersPerFragment = minTransfersPerFragment;
+    out.reservedInt = reservedInt;
+    out.presetID = presetID;
+    out.testName = testName;
+    out.sharedFile = sharedFile;
+    out.flagPane21 = flagPane21;
+    out.noCache = noCache;
+}
+
+void IOTestParameters::NormalizeStandardParameters()
+{
+    if (presetID != -1) {
+        IOTestParameterCollectionMgr::GetSingleton()->GetCopyOfStandardParametersByID(presetID, *this);
+    } else {
+        testName = kCustomTestName;
+    }
+}
+
+void IOTestParameters::SetPathValue(char* path)
+{
+    if (path == nullptr) {
+        return;
+    }
+    try {
+        drivePath = path;
+    } catch (...) {
+        // The path keeps its old value.
+    }
+}
+
+void IOTestParameters::LogToStdOut(COutputMgr& outputMgr)
+{
+    const int size = outputMgr.GetGlobalOutputBufferSize();
+    const int mask = COutputMgr::outToLogFile;
+    const COutputMgr::outFileLevels lineLevel = COutputMgr::outFileLevel1;
+    char* b;
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Test Name: %s\r", testName.GetChars());
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - File Access API: %s\r", AccessAPIText(accessAPI));
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Read-Write Method: %s\r", RWMethodText(rwMethod));
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Transfer Size KB: %d\r", int(transferSizeKB));
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    if (rateKBps == -1) {
+        std::snprintf(b, size, "Test Parameters - Transfer Rate KBPS: unlimited\r");
+    } else {
+        std::snprintf(b, size, "Test Parameters - Transfer Rate KBPS: %d\r", int(rateKBps));
+    }
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Duration Minutes: %d\r", int(durationMinutes));
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - LOOP: %d\r", loop ? 1 : 0);
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Max File Size MB: %d\r", int(maxFileSizeMB));
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Drive Path To Test: %s\r",
+                  drivePath.GetLength() == 0 ? "(NULL)" : drivePath.GetChars());
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Path Is VARNEX: %d\r", pathIsVarnex ? 1 : 0);
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+
+    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, size, "Test Parameters - Shared File Included in Path (for Reads): %d\r",
+                  sharedFile ? 1 : 0);
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+}

@@ -1,0 +1,50 @@
+// One test's settings, copied by assignment wherever a test's settings travel.
+#pragma once
+
+#include "CString.h"
+
+class COutputMgr;
+
+class IOTestParameters {
+public:
+    IOTestParameters();
+    IOTestParameters(IOTestParameters const& other);
+    virtual ~IOTestParameters();
+
+    // Copies every field but ratePopupIndex.
+    IOTestParameters& operator=(IOTestParameters const& other);
+
+    // Reset the fields that are not texts.
+    void InitParameters();
+    void ClearParameters();
+    // Copies the part a standard preset supplies into out.
+    void GetStandardParameters(IOTestParameters& out) const;
+    // A preset ID other than -1 takes that preset's standard part; -1 names the test "Custom Test".
+    void NormalizeStandardParameters();
+    void SetPathValue(char* path);
+    // The eleven "Test Parameters - " lines, to the log file.
+    void LogToStdOut(COutputMgr& outputMgr);
+
+    bool sharedFile;
+    SInt32 reservedInt;
+    CString reservedStr1;
+    CString reservedStr2;
+    CString testName;
+    SInt32 presetID;
+    SInt32 minTransfersPerFragment;
+    SInt32 rateKBps;
+    bool flagPane3;
+    bool loop;
+    SInt32 accessAPI;
+    SInt32 rwMethod;
+    SInt32 ratePopupIndex;
+    SInt32 transferSizeKB;
+    SInt32 durationMinutes;
+    SInt32 maxFileSizeMB;
+    CString drivePath;
+    bool pathIsVarnex;
+    bool flagPane21;
+    bool noCache;
+
+    static CString sm_defaultPath;
+};

@@ -1,0 +1,213 @@
+#include "COutputMgr.h"
+
+#include "Clocks.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Tue March 3, 2009 14:05:09 local.
+const UInt32 kWallStart = UInt32(2082844800LL +
+                                 std::chrono::sys_days(std::chrono::year{2009} / 3 / 3).time_since_epoch().count() *
+                                     86400LL +
+                                 14 * 3600 + 5 * 60 + 9);
+const char kDate[] = "Tue March 3, 2009 14:05:09";
+
+std::string Header(const std::string& title, const std::string& path)
+{
+    return std::string(64, '=') + "\r" + "Quelora IO Vantrel Version 2.2\r" +
+           "Dedicated to the storage engineers of Quelora, 2009\r" + title + " " + path + " Created at: " + kDate +
+           "\r" + std::string(64, '=') + "\r\r\r";
+}
+
+std::string Closing(const std::string& title, const std::string& path)
+{
+    return std::string(32, '-') + "\r" + title + " " + path + " at: " + kDate + "\r";
+}
+
+void Send(COutputMgr& mgr, const std::string& text, int mask, COutputMgr::outFileLevels level)
+{
+    char* b = mgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(b, mgr.GetGlobalOutputBufferSize(), "%s", text.c_str());
+    mgr.UnBlockingWriteCurrentOutputBuffer(mask, level);
+}
+
+class OutputMgrTest : public ::testing::Test {
+protected:
+    Clocks::TestClock clock{1, kWallStart};
+    Clocks::ScopedClock installed{clock};
+    ScratchFolder folder;
+    std::string logPath = folder.Posix("log.txt");
+    std::string errPath = folder.Posix("err.txt");
+    std::string LogBody() { return ScratchFolder::ReadAll(logPath).substr(Header("Output File:", logPath).size()); }
+    std::string ErrBody() { return ScratchFolder::ReadAll(errPath).substr(Header("Error Log File:", errPath).size()); }
+};
+
+}  // namespace
+
+TEST_F(OutputMgrTest, HeaderLinesAndClosingLinesByteForByte)
+{
+    COutputMgr mgr;
+    ASSERT_TRUE(mgr.SetErrorFile(errPath.c_str()));
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    Send(mgr, "Ending reader #: 0 x\r", COutputMgr::outToLogFile, COutputMgr::outFileLevel2);
+    Send(mgr, "no carriage return", COutputMgr::outToErrorFile, COutputMgr::outFileLevel2);
+    mgr.CloseFiles();
+
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath), Header("Output File:", logPath) + "Ending reader #: 0 x\r\r" +
+                                                   Closing("Closing Output File:", logPath));
+    EXPECT_EQ(ScratchFolder::ReadAll(errPath), Header("Error Log File:", errPath) + "no carriage return\r" +
+                                                   Closing("Closing Error Log File:", errPath));
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath).find('\n'), std::string::npos);
+}
+
+TEST_F(OutputMgrTest, EachLineReachesTheDiskAtOnce)
+{
+    COutputMgr mgr;
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    Send(mgr, "line one\r", COutputMgr::outToLogFile, COutputMgr::outFileLevel1);
+    EXPECT_EQ(LogBody(), "line one\r\r");   // read while the file is still open
+    mgr.CloseFiles();
+}
+
+TEST_F(OutputMgrTest, MasksAndLevels)
+{
+    struct Case {
+        int mask;
+        COutputMgr::outFileLevels lineLevel;
+        COutputMgr::outFileLevels mgrLevel;
+        bool log, err, status, errorLine;
+    };
+    const auto L1 = COutputMgr::outFileLevel1;
+    const auto L2 = COutputMgr::outFileLevel2;
+    const Case cases[] = {
+        {1, L2, L2, true, false, false, false},
+        {4, L2, L2, false, false, true, false},
+        {5, L2, L2, true, false, true, false},
+        {7, L1, L2, true, true, true, false},
+        {10, L2, L2, false, true, false, true},
+        {7, L2, L1, false, false, true, false},   // files drop lines above the manager's level
+        {10, L1, L1, false, true, false, true},
+        {15, L2, L1, false, false, true, true},   // on-screen lines take every level
+    };
+    for (const Case& c : cases) {
+        COutputMgr mgr;
+        CString status("old status");
+        CString errorLine("old error");
+        mgr.SetOutputCStrPtr(&status);
+        mgr.SetErrCStrPtr(&errorLine);
+        mgr.SetOutLevel(c.mgrLevel);
+        ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+        ASSERT_TRUE(mgr.SetErrorFile(errPath.c_str()));
+        Send(mgr, "message\r", c.mask, c.lineLevel);
+        SCOPED_TRACE(testing::Message() << "mask " << c.mask << " line level " << c.lineLevel << " manager level "
+                                        << c.mgrLevel);
+        EXPECT_EQ(LogBody(), c.log ? "message\r\r" : "");
+        EXPECT_EQ(ErrBody(), c.err ? "message\r\r" : "");
+        EXPECT_STREQ(status.GetChars(), c.status ? "message\r" : "old status");
+        EXPECT_STREQ(errorLine.GetChars(), c.errorLine ? "message\r" : "old error");
+        mgr.CloseFiles();
+    }
+}
+
+TEST_F(OutputMgrTest, WithoutFilesOnlyTheOnScreenLinesChange)
+{
+    COutputMgr mgr;
+    CString status;
+    mgr.SetOutputCStrPtr(&status);
+    Send(mgr, "status only\r", 5, COutputMgr::outFileLevel2);
+    EXPECT_STREQ(status.GetChars(), "status only\r");
+    Send(mgr, "to nobody\r", 10, COutputMgr::outFileLevel2);   // no error line registered
+    EXPECT_STREQ(status.GetChars(), "status only\r");
+}
+
+TEST_F(OutputMgrTest, LongMessagesAreCutPerDestination)
+{
+    COutputMgr mgr;
+    CString status;
+    CString errorLine;
+    mgr.SetOutputCStrPtr(&status);
+    mgr.SetErrCStrPtr(&errorLine);
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    ASSERT_TRUE(mgr.SetErrorFile(errPath.c_str()));
+    const std::string text300(300, 'm');
+    Send(mgr, text300, 15, COutputMgr::outFileLevel2);
+    EXPECT_EQ(LogBody(), text300 + "\r");
+    EXPECT_EQ(ErrBody(), text300 + "\r");
+    EXPECT_EQ(std::string(status.GetChars()), std::string(255, 'm'));
+    EXPECT_EQ(std::string(errorLine.GetChars()), std::string(255, 'm'));
+
+    mgr.CloseErrFile();
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    // A writer that fills the whole buffer without a NUL: byte 1023 ends it.
+    char* b = mgr.BlockingGetGlobalOutputBuffer();
+    std::memset(b, 'x', mgr.GetGlobalOutputBufferSize());
+    mgr.UnBlockingWriteCurrentOutputBuffer(1, COutputMgr::outFileLevel2);
+    EXPECT_EQ(LogBody(), std::string(1023, 'x') + "\r");
+    mgr.CloseFiles();
+}
+
+TEST_F(OutputMgrTest, OpeningFailsInAMissingFolderAndKeepsTheNewPath)
+{
+    COutputMgr mgr;
+    const std::string missing = folder.Posix("no-such-folder/log.txt");
+    EXPECT_FALSE(mgr.SetOutputFile(missing.c_str()));
+    EXPECT_EQ(std::string(mgr.GetOutFilePath()), missing);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    mgr.CloseFiles();   // nothing open: nothing written
+}
+
+TEST_F(OutputMgrTest, ReopeningClosingTwiceAndNullPath)
+{
+    ScratchFolder::Write(logPath, "old contents that must go");
+    COutputMgr mgr;
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath), Header("Output File:", logPath));
+
+    const std::string second = folder.Posix("second.txt");
+    ASSERT_TRUE(mgr.SetOutputFile(second.c_str()));   // closes the first with its closing lines
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath),
+              Header("Output File:", logPath) + Closing("Closing Output File:", logPath));
+
+    mgr.CloseOutFile();
+    mgr.CloseOutFile();
+    mgr.CloseFiles();
+    EXPECT_EQ(ScratchFolder::ReadAll(second),
+              Header("Output File:", second) + Closing("Closing Output File:", second));
+
+    ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
+    EXPECT_FALSE(mgr.SetOutputFile(nullptr));   // closes, keeps the old path text
+    EXPECT_EQ(std::string(mgr.GetOutFilePath()), logPath);
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath),
+              Header("Output File:", logPath) + Closing("Closing Output File:", logPath));
+}
+
+TEST_F(OutputMgrTest, ColonPathsReachTheirFile)
+{
+    COutputMgr mgr;
+    const std::string colon = folder.Colon("colon-log.txt");
+    ASSERT_TRUE(mgr.SetOutputFile(colon.c_str()));
+    Send(mgr, "hello\r", 1, COutputMgr::outFileLevel2);
+    mgr.CloseFiles();
+    EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("colon-log.txt")),
+              Header("Output File:", colon) + "hello\r\r" + Closing("Closing Output File:", colon));
+}
+
+TEST(COutputMgr, SingletonIsTheFirstManagerWhileItLives)
+{
+    EXPECT_EQ(COutputMgr::GetSingletonOutMgrWithoutCreate(), nullptr);
+    {
+        COutputMgr first;
+        COutputMgr second;
+        EXPECT_EQ(COutputMgr::GetSingletonOutMgrWithoutCreate(), &first);
+        EXPECT_EQ(second.GetGlobalOutputBufferSize(), 1024);
+        EXPECT_EQ(second.GetGlobalOutputBuffer(), second.BlockingGetGlobalOutputBuffer());
+        second.UnBlockingWriteCurrentOutputBuffer(0, COutputMgr::outFileLevel2);
+    }
+    EXPECT_EQ(COutputMgr::GetSingletonOutMgrWithoutCreate(), nullptr);
+}
