@@ -656,9 +656,10 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
         }
         const long m = long(fileCounter) + n;
         // U4.1, U4.2: a name that does not fit a path text is refused, never cut.
-        char candidate[kConvertedPathBytes];
-        char temporary[kConvertedPathBytes];
-        char final[kConvertedPathBytes];
+        // Room for any directory of the buffer above and any number: nothing is cut here.
+        char candidate[kConvertedPathBytes + 32];
+        char temporary[kConvertedPathBytes + 32];
+        char final[kConvertedPathBytes + 32];
         std::snprintf(candidate, sizeof candidate, "%sIOT%ld.tio", dir, m);
         std::snprintf(temporary, sizeof temporary, "%sIOT%ld.rnm", dir, m);
         std::snprintf(final, sizeof final, "%sIOT%ld.tio", dir, m);
