@@ -2,6 +2,7 @@
 
 #include "LStream.h"
 #include "LWindow.h"
+#include "TextUtils.h"
 #include "UTextTraits.h"
 
 #include "HostModal.h"
@@ -12,30 +13,14 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include "TextUtils.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-std::string FromPascal(ConstStringPtr s)
-{
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
-}
-
-StringPtr ToPascal(const std::string& s, Str255 out)
-{
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out[0] = UInt8(n);
-    std::memcpy(out + 1, s.data(), n);
-    return out;
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 LStdPopupMenu::MenuPresenter& Presenter()
 {
@@ -56,7 +41,7 @@ SInt16 ShowMenu(MenuHandle inMenu, SInt16 inCurrentItem, LStdPopupMenu& inPopup)
             continue;
         }
         // Item texts are literal: an '&' is shown, never taken as a shortcut mark.
-        QAction* action = menu.addAction(Q(item.text).replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction* action = menu.addAction(QString::fromStdString(item.text).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(int(i));
         action->setCheckable(true);
         action->setChecked(i == inCurrentItem);
@@ -87,7 +72,7 @@ LStdButton::LStdButton(LStream* inStream) : TWidgetPane<LControlPane>(inStream)
 LStdButton::LStdButton(const SPaneInfo& inPaneInfo, MessageT inValueMessage, ConstStr255Param inTitle)
     : TWidgetPane<LControlPane>(inPaneInfo, inValueMessage, 0, 0, 0)
 {
-    mTitle = FromPascal(inTitle);
+    mTitle = PascalToString(inTitle);
     MakeWidget();
 }
 
@@ -95,21 +80,21 @@ LStdButton::~LStdButton() = default;
 
 void LStdButton::MakeWidget()
 {
-    auto* button = new QPushButton(Q(mTitle));
+    auto* button = new QPushButton(QString::fromStdString(mTitle));
     button->setAutoDefault(false);
     SetWidget(button);
 }
 
 StringPtr LStdButton::GetDescriptor(Str255 outDescriptor) const
 {
-    return ToPascal(mTitle, outDescriptor);
+    return StringToPascal(mTitle, outDescriptor);
 }
 
 void LStdButton::SetDescriptor(ConstStringPtr inDescriptor)
 {
-    mTitle = FromPascal(inDescriptor);
+    mTitle = PascalToString(inDescriptor);
     if (auto* button = static_cast<QPushButton*>(GetWidget())) {
-        button->setText(Q(mTitle));
+        button->setText(QString::fromStdString(mTitle));
     }
 }
 
@@ -150,7 +135,7 @@ LStdCheckBox::LStdCheckBox(const SPaneInfo& inPaneInfo, MessageT inValueMessage,
                            ConstStr255Param inTitle)
     : TWidgetPane<LControlPane>(inPaneInfo, inValueMessage, inValue, 0, 1)
 {
-    mTitle = FromPascal(inTitle);
+    mTitle = PascalToString(inTitle);
     MakeWidget();
 }
 
@@ -158,21 +143,21 @@ LStdCheckBox::~LStdCheckBox() = default;
 
 void LStdCheckBox::MakeWidget()
 {
-    auto* box = new QCheckBox(Q(mTitle));
+    auto* box = new QCheckBox(QString::fromStdString(mTitle));
     box->setChecked(mValue != 0);
     SetWidget(box);
 }
 
 StringPtr LStdCheckBox::GetDescriptor(Str255 outDescriptor) const
 {
-    return ToPascal(mTitle, outDescriptor);
+    return StringToPascal(mTitle, outDescriptor);
 }
 
 void LStdCheckBox::SetDescriptor(ConstStringPtr inDescriptor)
 {
-    mTitle = FromPascal(inDescriptor);
+    mTitle = PascalToString(inDescriptor);
     if (auto* box = static_cast<QCheckBox*>(GetWidget())) {
-        box->setText(Q(mTitle));
+        box->setText(QString::fromStdString(mTitle));
     }
 }
 
@@ -215,7 +200,7 @@ LStdPopupMenu::LStdPopupMenu(const SPaneInfo& inPaneInfo, MessageT inValueMessag
                              SInt16 inInitialItem)
     : TWidgetPane<LControlPane>(inPaneInfo, inValueMessage, 0, 0, 0)
 {
-    mTitle = FromPascal(inTitle);
+    mTitle = PascalToString(inTitle);
     mTitleWidth = inTitleWidth;
     mTextTraitsID = inTextTraitsID;
     Init(inMenuID, inInitialItem);
@@ -273,12 +258,12 @@ void LStdPopupMenu::SyncMenu()
     const SInt16 count = CountMenuItems(mMenuH);
     bool same = combo->count() == count;
     for (SInt16 i = 0; same && i < count; ++i) {
-        same = combo->itemText(i) == Q((*mMenuH)->items[size_t(i)].text);
+        same = combo->itemText(i) == QString::fromStdString((*mMenuH)->items[size_t(i)].text);
     }
     if (!same) {
         combo->clear();
         for (SInt16 i = 0; i < count; ++i) {
-            combo->addItem(Q((*mMenuH)->items[size_t(i)].text));
+            combo->addItem(QString::fromStdString((*mMenuH)->items[size_t(i)].text));
         }
     }
     combo->setCurrentIndex(mValue >= 1 && mValue <= count ? int(mValue - 1) : -1);
@@ -303,7 +288,7 @@ StringPtr LStdPopupMenu::GetDescriptor(Str255 outDescriptor) const
 
 void LStdPopupMenu::SetDescriptor(ConstStringPtr inDescriptor)
 {
-    mTitle = FromPascal(inDescriptor);
+    mTitle = PascalToString(inDescriptor);
 }
 
 void LStdPopupMenu::SetMenuPresenter(MenuPresenter inPresenter)

@@ -3,6 +3,7 @@
 #include "LStream.h"
 #include "LTextEditView.h"
 #include "LWindow.h"
+#include "TextUtils.h"
 #include "UTextTraits.h"
 
 #include "QDFonts.h"
@@ -16,24 +17,6 @@
 #include <functional>
 
 namespace {
-
-std::string FromPascal(ConstStringPtr s)
-{
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
-}
-
-StringPtr ToPascal(const std::string& s, Str255 out)
-{
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out[0] = UInt8(n);
-    std::memcpy(out + 1, s.data(), n);
-    return out;
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 void ForEachPane(LPane* inPane, const std::function<void(LPane*)>& inDo)
 {
@@ -58,7 +41,7 @@ LCaption::LCaption(LStream* inStream) : TWidgetPane<LPane>(inStream)
 LCaption::LCaption(const SPaneInfo& inPaneInfo, ConstStringPtr inText, ResIDT inTextTraitsID)
     : TWidgetPane<LPane>(inPaneInfo)
 {
-    mText = FromPascal(inText);
+    mText = PascalToString(inText);
     MakeWidget(inTextTraitsID);
 }
 
@@ -66,7 +49,7 @@ LCaption::~LCaption() = default;
 
 void LCaption::MakeWidget(ResIDT inTextTraitsID)
 {
-    auto* label = new QLabel(Q(mText));
+    auto* label = new QLabel(QString::fromStdString(mText));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (const auto traits = UTextTraits::Load(inTextTraitsID); traits && inTextTraitsID != 0) {
@@ -82,14 +65,14 @@ void LCaption::MakeWidget(ResIDT inTextTraitsID)
 
 StringPtr LCaption::GetDescriptor(Str255 outDescriptor) const
 {
-    return ToPascal(mText, outDescriptor);
+    return StringToPascal(mText, outDescriptor);
 }
 
 void LCaption::SetDescriptor(ConstStringPtr inDescriptor)
 {
-    mText = FromPascal(inDescriptor);
+    mText = PascalToString(inDescriptor);
     if (auto* label = static_cast<QLabel*>(GetWidget())) {
-        label->setText(Q(mText));
+        label->setText(QString::fromStdString(mText));
     }
 }
 
@@ -98,21 +81,21 @@ void LCaption::SetDescriptor(ConstStringPtr inDescriptor)
 LGroupBox::LGroupBox(LStream* inStream) : TWidgetPane<LView>(inStream)
 {
     mTitle = inStream->ReadText("title");
-    SetWidget(new QGroupBox(Q(mTitle)));
+    SetWidget(new QGroupBox(QString::fromStdString(mTitle)));
 }
 
 LGroupBox::~LGroupBox() = default;
 
 StringPtr LGroupBox::GetDescriptor(Str255 outDescriptor) const
 {
-    return ToPascal(mTitle, outDescriptor);
+    return StringToPascal(mTitle, outDescriptor);
 }
 
 void LGroupBox::SetDescriptor(ConstStringPtr inDescriptor)
 {
-    mTitle = FromPascal(inDescriptor);
+    mTitle = PascalToString(inDescriptor);
     if (auto* box = static_cast<QGroupBox*>(GetWidget())) {
-        box->setTitle(Q(mTitle));
+        box->setTitle(QString::fromStdString(mTitle));
     }
 }
 
@@ -157,7 +140,7 @@ void LListBox::SyncRows()
     if (list->count() != CountRows()) {
         list->clear();
         for (const std::string& row : mRows) {
-            list->addItem(Q(row));
+            list->addItem(QString::fromStdString(row));
         }
     }
     list->setCurrentRow(mValue - 1);

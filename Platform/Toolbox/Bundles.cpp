@@ -1,5 +1,7 @@
 #include "Bundles.h"
 
+#include "FilePaths.h"
+
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -37,15 +39,6 @@ std::string WithoutTrailingSlash(std::string path)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-bool Resolve(const std::string& path, std::string& out)
-{
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved))
-        return false;
-    out = resolved;
-    return true;
 }
 
 bool Trusted(const struct stat& st)
@@ -124,7 +117,7 @@ Boolean CFBundleLoadExecutable(CFBundleRef bundle)
     if (bundle->handle)
         return true;
     std::string folder, executable;
-    if (!Resolve(bundle->folder, folder) || !Resolve(Bundles::ExecutablePath(bundle->folder), executable))
+    if (!FilePaths::Resolve(bundle->folder, folder) || !FilePaths::Resolve(Bundles::ExecutablePath(bundle->folder), executable))
         return false;
     struct stat st;
     if (stat(executable.c_str(), &st) != 0 || !S_ISREG(st.st_mode))

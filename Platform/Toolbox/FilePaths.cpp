@@ -477,4 +477,14 @@ bool IsValidUTF8(std::string_view text)
     return true;
 }
 
+bool Resolve(const std::string& path, std::string& out)
+{
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) {
+        return false;
+    }
+    out = resolved;
+    return true;
+}
+
 }  // namespace FilePaths

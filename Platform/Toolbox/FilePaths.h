@@ -41,6 +41,10 @@ enum class PathError {
 // The errno that the POSIX calls report for a mapping failure.
 int ErrnoFor(PathError error);
 
+// The absolute path with every symbolic link, "." and ".." resolved (realpath); false
+// when the path does not exist.
+bool Resolve(const std::string& path, std::string& out);
+
 struct Volume {
     std::string name;  // colon form, never empty, never containing ":"
     std::string root;  // absolute POSIX path, no trailing "/" except for "/" itself

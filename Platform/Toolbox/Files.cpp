@@ -76,15 +76,6 @@ std::string LastName(const std::string& normalized)
     return normalized.substr(normalized.rfind('/') + 1);
 }
 
-bool Resolve(const std::string& path, std::string& out)
-{
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved))
-        return false;
-    out = resolved;
-    return true;
-}
-
 const FilePaths::Volume* VolumeAt(int index)
 {
     const auto& table = FilePaths::VolumeTable();
@@ -212,7 +203,7 @@ OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec)
 
     int volumeIndex;
     std::string resolved;
-    if (IsVolumeRoot(path, &volumeIndex) || (Resolve(path, resolved) && IsVolumeRoot(resolved, &volumeIndex))) {
+    if (IsVolumeRoot(path, &volumeIndex) || (FilePaths::Resolve(path, resolved) && IsVolumeRoot(resolved, &volumeIndex))) {
         FillVolumeSpec(volumeIndex, spec);
         return noErr;
     }
@@ -224,7 +215,7 @@ OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec)
 
     std::string parent = Parent(path);
     std::string realParent;
-    if (!Resolve(parent, realParent)) {
+    if (!FilePaths::Resolve(parent, realParent)) {
         spec->vRefNum = Volumes::RefNumOfPOSIXPath(parent.c_str());
         return dirNFErr;
     }
@@ -403,7 +394,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock)
         file.ioFlAttrib = folder ? 0x10 : 0;
         file.ioFlLgLen = folder ? 0 : st.st_size;
         std::string real;
-        if (!Resolve(normalized, real))
+        if (!FilePaths::Resolve(normalized, real))
             real = normalized;
         file.ioVRefNum = Volumes::RefNumOfPOSIXPath(real.c_str());
         if (folder) {

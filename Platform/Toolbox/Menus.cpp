@@ -1,29 +1,13 @@
 #include "Menus.h"
 
 #include "ResourceFiles.h"
+#include "TextUtils.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace {
-
-std::string FromPascal(ConstStr255Param text)
-{
-    if (text == nullptr) {
-        return {};
-    }
-    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
-void ToPascal(std::string_view text, Str255 out)
-{
-    const size_t n = std::min<size_t>(text.size(), 255);
-    out[0] = UInt8(n);
-    if (n > 0) {
-        std::memcpy(out + 1, text.data(), n);
-    }
-}
 
 MenuItemRecord* Item(MenuHandle menu, SInt16 item)
 {
@@ -132,7 +116,7 @@ MenuHandle NewMenu(SInt16 menuID, ConstStr255Param title)
 {
     MenuRecord record;
     record.menuID = menuID;
-    record.title = FromPascal(title);
+    record.title = PascalToString(title);
     return Wrap(std::move(record));
 }
 
@@ -165,13 +149,13 @@ SInt16 GetMenuID(MenuHandle menu)
 
 void GetMenuTitle(MenuHandle menu, Str255 outTitle)
 {
-    ToPascal((menu && *menu) ? std::string_view((*menu)->title) : std::string_view{}, outTitle);
+    StringToPascal((menu && *menu) ? std::string_view((*menu)->title) : std::string_view{}, outTitle);
 }
 
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title)
 {
     if (menu && *menu) {
-        (*menu)->title = FromPascal(title);
+        (*menu)->title = PascalToString(title);
     }
 }
 
@@ -195,7 +179,7 @@ void InsertMenuItem(MenuHandle menu, ConstStr255Param itemText, SInt16 afterItem
     if (items.size() >= 32767) {
         return;
     }
-    items.insert(items.begin() + std::ptrdiff_t(at), MenuItemRecord{FromPascal(itemText)});
+    items.insert(items.begin() + std::ptrdiff_t(at), MenuItemRecord{PascalToString(itemText)});
 }
 
 void DeleteMenuItem(MenuHandle menu, SInt16 item)
@@ -218,14 +202,14 @@ SInt16 CountMItems(MenuHandle menu)
 void SetMenuItemText(MenuHandle menu, SInt16 item, ConstStr255Param itemText)
 {
     if (auto* it = Item(menu, item)) {
-        it->text = FromPascal(itemText);
+        it->text = PascalToString(itemText);
     }
 }
 
 void GetMenuItemText(MenuHandle menu, SInt16 item, Str255 outItemText)
 {
     const auto* it = Item(menu, item);
-    ToPascal(it ? std::string_view(it->text) : std::string_view{}, outItemText);
+    StringToPascal(it ? std::string_view(it->text) : std::string_view{}, outItemText);
 }
 
 void SetItemMark(MenuHandle menu, SInt16 item, SInt16 markChar)

@@ -111,6 +111,24 @@ std::map<SInt16, std::string> StringLists::Parse(std::string_view fileText)
     return items;
 }
 
+std::string PascalToString(ConstStr255Param inPString)
+{
+    if (inPString == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(inPString + 1), inPString[0]);
+}
+
+StringPtr StringToPascal(std::string_view inText, Str255 outPString)
+{
+    const std::size_t n = std::min<std::size_t>(inText.size(), 255);
+    outPString[0] = UInt8(n);
+    if (n > 0) {
+        std::memmove(outPString + 1, inText.data(), n);
+    }
+    return outPString;
+}
+
 void CopyCStringToPascal(const char* inCString, Str255 outPString)
 {
     const size_t length = inCString ? strnlen(inCString, kMaxText) : 0;

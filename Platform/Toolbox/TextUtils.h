@@ -15,6 +15,11 @@ void CopyCStringToPascal(const char* inCString, Str255 outPString);
 // Copies a counted string into a NUL-terminated buffer of at least 256 bytes.
 void CopyPascalStringToC(ConstStr255Param inPString, char* outCString);
 
+// The bytes of a counted string (null gives the empty text).
+std::string PascalToString(ConstStr255Param inPString);
+// Copies a text into a counted string, cut at 255 bytes; returns outPString.
+StringPtr StringToPascal(std::string_view inText, Str255 outPString);
+
 // Converts a string in place between NUL-terminated and counted forms (255 bytes at most).
 StringPtr c2pstr(char* ioString);
 char* p2cstr(StringPtr ioString);
