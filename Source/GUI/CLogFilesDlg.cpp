@@ -60,6 +60,21 @@ void CLogFilesDlg::FinishCreateSelf()
 {
     LWindow::FinishCreateSelf();
     UReanimator::LinkListenerToControls(this, this, listenerList_ID);
+    // Both fields start as they look once a file has been chosen.
+    UseFieldColors(pane_LogFilePath);
+    UseFieldColors(pane_ErrorFilePath);
+}
+
+void CLogFilesDlg::UseFieldColors(PaneIDT inPaneID)
+{
+    if (LPane* pane = FindPaneByID(inPaneID)) {
+        // A field's text takes the pane's fore colour: black on white.
+        const RGBColor black = {0, 0, 0};
+        const RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF};
+        pane->SetForeAndBackColors(&black, &white);
+        pane->ApplyForeAndBackColors();
+        pane->Refresh();
+    }
 }
 
 void CLogFilesDlg::ListenToMessage(MessageT inMessage, void*)
@@ -138,14 +153,7 @@ void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)
     designator.GetFileSpec(spec);
     LStr255 path = GetFullPath(spec);
     SetDescriptorForPaneID(inPaneID, path);
-    if (LPane* pane = FindPaneByID(inPaneID)) {
-        // A field's text takes the pane's fore colour: black on white.
-        const RGBColor black = {0, 0, 0};
-        const RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF};
-        pane->SetForeAndBackColors(&black, &white);
-        pane->ApplyForeAndBackColors();
-        pane->Refresh();
-    }
+    UseFieldColors(inPaneID);
     if (path.Length() == 0) {
         ShowAlert(kAlertPathUnusable, kAlertPathUnusableDetail);
     }

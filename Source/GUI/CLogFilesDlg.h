@@ -44,6 +44,7 @@ public:
     CString logFilePath;
 
 private:
+    void UseFieldColors(PaneIDT inPaneID);
     // True (after telling the user) when both fields name the same file.
     bool RefuseSameFile(const CString& inLogPath, const CString& inErrorPath);
 };
