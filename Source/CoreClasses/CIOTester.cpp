@@ -17,7 +17,11 @@
 #include "LStdViews.h"
 #include "LTextEditView.h"
 
+#include "CLogFilesDlg.h"
 #include "CPicture.h"
+#include "CProgramInfoDlg.h"
+#include "CScanVolumesDlg.h"
+#include "CShutDownDlg.h"
 #include "CScroll.h"
 #include "CSlider.h"
 #include "DigiString.h"
@@ -64,10 +68,10 @@ void CIOTester::RegisterClasses()
     RegisterClass_(LListBox, 'lbox');
     // RegisterClass_(CIOTesterDlg, 'IOTD');
     // RegisterClass_(CSettingsDlg, 'SetD');
-    // RegisterClass_(CLogFilesDlg, 'LogD');
-    // RegisterClass_(CProgramInfoDlg, 'InfD');
-    // RegisterClass_(CScanVolumesDlg, 'ScVD');
-    // RegisterClass_(CShutDownDlg, 'ShtD');
+    RegisterClass_(CLogFilesDlg, 'LogD');
+    RegisterClass_(CProgramInfoDlg, 'InfD');
+    RegisterClass_(CScanVolumesDlg, 'ScVD');
+    RegisterClass_(CShutDownDlg, 'ShtD');
     RegisterClass_(DigiString, 'Digi');
     // RegisterClass_(LEditPopupMenu, 'EPop');
     // RegisterClass_(LEditPopupView, 'PopV');

@@ -65,7 +65,6 @@ TEST(CIOTester, CommandOpenMainWindowIsAlwaysEnabledAndFailsWithNilPWithoutAMain
     } catch (const LException& e) {
         EXPECT_EQ(e.GetErrorCode(), ExceptionCode('nilP'));
     }
-    EXPECT_THROW(app.ObeyCommand(cmd_About, nil), LException);  // no layout 2132 to build
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(app.GetMainWindow(), nullptr);
 }

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "DialogTestSupport.h"
+#include "FilePaths.h"
+#include "Files.h"
+#include "MemoryHandles.h"
+#include "QDPortHost.h"
+#include "ScratchFolder.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+std::string ColonOf(const std::string& posix)
+{
+    std::optional<std::string> colon = FilePaths::ToColon(posix);
+    EXPECT_TRUE(colon.has_value()) << posix;
+    return colon.value_or("");
+}
+
+ConstStringPtr P(const std::string& text, Str255 store)
+{
+    store[0] = UInt8(text.size());
+    std::memcpy(store + 1, text.data(), text.size());
+    return store;
+}
+
+// The log-files window as the settings window leaves it: built under a commander, with
+// both fields showing the current paths.
+class LogFilesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDialogClasses();
+        window = dynamic_cast<CLogFilesDlg*>(LWindow::CreateWindow(CLogFilesDlg::layout_ID, &super));
+        ASSERT_NE(window, nullptr);
+        Str255 s;
+        window->logFilePath = "old.log";
+        window->errorFilePath = "old.err";
+        window->SetDescriptorForPaneID(CLogFilesDlg::pane_LogFilePath, P("old.log", s));
+        window->SetDescriptorForPaneID(CLogFilesDlg::pane_ErrorFilePath, P("old.err", s));
+        super.onCommand = [this](CommandT, void*) {
+            sentLog = window->logFilePath.GetChars();
+            sentError = window->errorFilePath.GetChars();
+        };
+    }
+    void TearDown() override
+    {
+        LWindow::DeleteClosedWindows();
+        if (IsOpen(window)) delete window;
+    }
+    void SetFields(const std::string& log, const std::string& error)
+    {
+        Str255 s;
+        window->SetDescriptorForPaneID(CLogFilesDlg::pane_LogFilePath, P(log, s));
+        window->SetDescriptorForPaneID(CLogFilesDlg::pane_ErrorFilePath, P(error, s));
+    }
+
+    ScratchFolder folder;
+    DialogAnswers answers;
+    RecordingCommander super;
+    CLogFilesDlg* window = nullptr;
+    std::string sentLog, sentError;
+};
+
+TEST_F(LogFilesWindow, ChosenPathsGoToTheFieldsAndOkSendsThemByCommand3000)
+{
+    ScratchFolder::Write(folder.Posix("existing.err"), "kept");
+    answers.saveAnswer = folder.Posix("new run.log");  // not there yet
+    Click(window, 10);
+    EXPECT_EQ(PaneText(window, 8), ColonOf(folder.Posix()) + "new run.log");
+    EXPECT_EQ(PaneText(window, 9), "old.err");
+
+    answers.saveAnswer = std::nullopt;  // cancelled: the field keeps its text
+    Click(window, 11);
+    EXPECT_EQ(PaneText(window, 9), "old.err");
+
+    answers.saveAnswer = folder.Posix("existing.err");
+    Click(window, 11);
+    const std::string errorPath = ColonOf(folder.Posix()) + "existing.err";
+    EXPECT_EQ(PaneText(window, 9), errorPath);
+    EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("existing.err")), "kept") << "choosing opens nothing";
+
+    ASSERT_EQ(answers.saves.size(), 3u);
+    EXPECT_EQ(answers.saves[0].windowTitle, "Select Log File Name and Location");
+    EXPECT_EQ(answers.saves[1].windowTitle, "Select Error File Name and Location");
+    for (const Host::SaveRequest& save : answers.saves) {
+        EXPECT_EQ(save.fileType, FOUR_CHAR_CODE("TEXT"));
+        EXPECT_EQ(save.optionFlags, 1u);
+        EXPECT_EQ(save.defaultName, "");
+    }
+    EXPECT_TRUE(super.commands.empty()) << "choosing sends nothing";
+    EXPECT_EQ(window->logFilePath.GetChars(), std::string("old.log"));
+
+    Click(window, 1);
+    ASSERT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+    EXPECT_EQ(super.params[0], nullptr);
+    EXPECT_EQ(sentLog, ColonOf(folder.Posix()) + "new run.log");
+    EXPECT_EQ(sentError, errorPath);
+    EXPECT_FALSE(window->IsVisible());
+    LWindow::DeleteClosedWindows();
+    EXPECT_FALSE(IsOpen(window));
+    EXPECT_TRUE(answers.alerts.empty());
+}
+
+TEST_F(LogFilesWindow, CancelAfterBrowsingSendsNothing)
+{
+    answers.saveAnswer = folder.Posix("a.log");
+    Click(window, 10);
+    Click(window, 2);
+    EXPECT_TRUE(super.commands.empty());
+    EXPECT_EQ(window->logFilePath.GetChars(), std::string("old.log"));
+    LWindow::DeleteClosedWindows();
+    EXPECT_FALSE(IsOpen(window));
+}
+
+TEST_F(LogFilesWindow, OkWithBothFieldsEmptySendsEmptyPaths)
+{
+    SetFields("", "");
+    Click(window, 1);
+    ASSERT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+    EXPECT_EQ(sentLog, "");
+    EXPECT_EQ(sentError, "");
+}
+
+TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
+{
+    ScratchFolder::Write(folder.Posix("both.log"), "");
+    const std::string colon = ColonOf(folder.Posix("both.log"));
+    const struct {
+        const char* name;
+        std::string log, error;
+        bool refused;
+    } cases[] = {
+        {"the same text", colon, colon, true},
+        {"a colon path and the POSIX path of one file", colon, folder.Posix("both.log"), true},
+        {"one new file named twice", folder.Posix("new.log"), ColonOf(folder.Posix("new.log")), true},
+        {"the same unmappable text", "nowhere", "nowhere", true},
+        {"two files of one folder", colon, ColonOf(folder.Posix("both.err")), false},
+        {"a log file only", colon, "", false},
+        {"blanks for the error log", colon, "   ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        super.commands.clear();
+        answers.alerts.clear();
+        SetFields(c.log, c.error);
+        window->ListenToMessage(msg_LogFilesOK, nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(super.commands.empty());
+            ASSERT_EQ(answers.alerts.size(), 1u);
+            EXPECT_EQ(answers.alerts[0].message, "The log file and the error log file must be different files.");
+            EXPECT_EQ(answers.alerts[0].buttons, std::vector<std::string>{"OK"});
+            EXPECT_EQ(answers.alerts[0].type, kAlertPlainAlert);
+            EXPECT_TRUE(window->IsVisible()) << "the window stays open for a correction";
+            EXPECT_EQ(window->logFilePath.GetChars(), std::string("old.log"));
+        } else {
+            EXPECT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+            EXPECT_TRUE(answers.alerts.empty());
+            EXPECT_EQ(sentLog, c.log);
+            EXPECT_EQ(sentError, c.error);
+            return;  // the window has closed
+        }
+    }
+}
+
+TEST_F(LogFilesWindow, OtherMessagesAreIgnored)
+{
+    window->ListenToMessage(140, nullptr);
+    window->ListenToMessage(msg_OK, nullptr);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(super.commands.empty());
+    EXPECT_TRUE(answers.saves.empty());
+}
+
+// A chosen path that no field can hold: the field is emptied rather than holding the
+// path cut short (another file), and the user is told.
+TEST_F(LogFilesWindow, APathLongerThan255CharactersLeavesTheFieldEmptyWithAnAlert)
+{
+    std::string deep = folder.Posix();
+    for (int i = 0; i < 5; ++i) deep += std::string(60, char('a' + i)) + "/";
+    std::filesystem::create_directories(deep);
+    answers.saveAnswer = deep + "x.log";
+    Click(window, 10);
+    EXPECT_EQ(PaneText(window, 8), "");
+    ASSERT_EQ(answers.alerts.size(), 1u);
+    EXPECT_EQ(answers.alerts[0].message, "The chosen file cannot be used as a log file.");
+}
+
+TEST(LogFilesFullPath, BuiltFromTheCatalogForFilesFoldersAndVolumes)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.Posix("sub/inner"));
+    ScratchFolder::Write(folder.Posix("sub/file.txt"), "x");
+    const std::string base = ColonOf(folder.Posix());
+    const struct {
+        const char* name;
+        std::string posix;
+        OSErr result;
+        std::string path;  // empty: none built
+    } cases[] = {
+        {"an existing file", folder.Posix("sub/file.txt"), noErr, base + "sub:file.txt"},
+        {"a file not there yet", folder.Posix("sub/later.log"), fnfErr, base + "sub:later.log"},
+        {"a folder ends in a colon", folder.Posix("sub/inner"), noErr, base + "sub:inner:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSSpec spec;
+        ASSERT_EQ(Files::MakeSpecForPOSIXPath(c.posix, &spec), c.result);
+        SInt16 length = -1;
+        Handle h = nullptr;
+        EXPECT_EQ(CLogFilesDlg::FSpGetFullPath(&spec, &length, &h), c.result);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(std::string(*h, length), c.path);
+        EXPECT_EQ(length, GetHandleSize(h));
+        DisposeHandle(h);
+        LStr255 viaGet = CLogFilesDlg::GetFullPath(spec);
+        EXPECT_EQ(std::string(viaGet.TextPtr(), viaGet.Length()), c.path);
+    }
+
+    // A volume's specification (parent 1) is its name and a colon; the root folder's
+    // lookup gives the same name, so every path above starts with it.
+    FSSpec volume;
+    std::memset(&volume, 0, sizeof volume);
+    volume.parID = 1;
+    volume.name[0] = 4;
+    std::memcpy(volume.name + 1, "Disk", 4);
+    LStr255 volumePath = CLogFilesDlg::GetFullPath(volume);
+    EXPECT_EQ(std::string(volumePath.TextPtr(), volumePath.Length()), "Disk:");
+
+    // A folder that is gone: no handle, length 0, the failing result; an empty text.
+    FSSpec gone;
+    ASSERT_EQ(Files::MakeSpecForPOSIXPath(folder.Posix("sub/inner/x.log"), &gone), fnfErr);
+    std::filesystem::remove(folder.Posix("sub/inner"));
+    SInt16 length = -1;
+    Handle h = reinterpret_cast<Handle>(1);
+    EXPECT_NE(CLogFilesDlg::FSpGetFullPath(&gone, &length, &h), noErr);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(CLogFilesDlg::GetFullPath(gone).Length(), 0);
+}
+
+TEST_F(LogFilesWindow, DrawsTwoGreyFramesWithWhiteLowerAndRightEdges)
+{
+    window->UpdatePort();
+    GrafPtr port = window->GetWindowPort();
+    const int r = Host::PortPixelRatio(port);
+    auto at = [&](int h, int v) { return Host::PortImage(port)->pixel(h * r, v * r) & 0xFFFFFF; };
+    for (int top : {72, 122}) {
+        SCOPED_TRACE(top);
+        EXPECT_EQ(at(200, top), 0x777777u) << "grey top edge";
+        EXPECT_EQ(at(35, top + 10), 0x777777u) << "grey left edge";
+        EXPECT_EQ(at(200, top + 19), 0xFFFFFFu) << "white bottom edge";
+        EXPECT_EQ(at(380, top + 10), 0xFFFFFFu) << "white right edge";
+    }
+
+    QDir().mkpath(IOT_TEST_OUTPUT);
+    answers.saveAnswer = folder.Posix("run.log");
+    Click(window, 10);
+    window->UpdatePort();
+    EXPECT_TRUE(window->GetHostWidget()->grab().toImage().save(IOT_TEST_OUTPUT "/log-files-window.png"));
+}
+
+}  // namespace
