@@ -4,6 +4,7 @@
 #include "LEditPopupMenu.h"
 #include "LException.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,10 +70,21 @@ LEditPopupView::LEditPopupView(LStream* inStream) : LView(inStream), popupMenu(n
 
 LEditPopupView::~LEditPopupView()
 {
-    delete popupMenu;
+    // The field is also a commander of the window, which may have deleted it already:
+    // only the parts the view still holds are deleted here.
+    if (HoldsSubPane(popupMenu)) {
+        delete popupMenu;
+    }
     popupMenu = nil;
-    delete editField;
+    if (HoldsSubPane(editField)) {
+        delete editField;
+    }
     editField = nil;
+}
+
+bool LEditPopupView::HoldsSubPane(const LPane* inPane) const
+{
+    return inPane != nil && std::find(mSubPanes.begin(), mSubPanes.end(), inPane) != mSubPanes.end();
 }
 
 void LEditPopupView::DrawSelf()

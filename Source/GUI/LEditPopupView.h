@@ -41,6 +41,7 @@ protected:
     LColorEditView* editField;
 
 private:
+    bool HoldsSubPane(const LPane* inPane) const;
     // The two parts as the pane tree holds them; 'nilP' when one is missing or of another class.
     LStdPopupMenu& FindPopup();
     LColorEditView& FindField();
