@@ -3,7 +3,10 @@
 #include "Appearance.h"
 #include "LException.h"
 #include "Menus.h"
+#include "QDPortHost.h"
 #include "ScratchFolder.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,28 @@ TEST_F(EditPopup, EditingKeysAndTheTypingLimit)
     EXPECT_EQ(CountSysBeeps(), beeps + 1);
     // Its text reads back as its first 255 bytes.
     EXPECT_EQ(FieldText(*combo), std::string(255, 'x'));
+}
+
+TEST_F(EditPopup, TheFieldsTextIsDrawnInItsTextTraitsOnItsBackColour)
+{
+    SetFieldText(*combo, "WWWWWWWW");
+    field->Draw(nil);
+    Rect frame;
+    field->CalcPortFrameRect(frame);
+    const QImage& image = *Host::PortImage(window->GetWindowPort());
+    const int ratio = Host::PortPixelRatio(window->GetWindowPort());
+    int dark = 0, green = 0;
+    for (int v = frame.top; v < frame.bottom; ++v) {
+        for (int h = frame.left; h < frame.left + 60; ++h) {
+            const QColor c = image.pixelColor(h * ratio, v * ratio);
+            dark += c.red() < 0x60 && c.green() < 0x60 && c.blue() < 0x60;
+            green += c.green() > 0xC0 && c.red() < 0x60 && c.blue() < 0x60;
+        }
+    }
+    EXPECT_GT(dark, 20);   // black text of traits 132...
+    EXPECT_EQ(green, 0);   // ...not the focus colour
+    const QColor back = image.pixelColor((frame.right - 3) * ratio, (frame.bottom - 2) * ratio);
+    EXPECT_EQ(back, QColor(0xCC, 0xCC, 0xCC));
 }
 
 TEST(EditPopupParts, AComboWithoutItsPartsFailsWithNilP)
