@@ -13,8 +13,6 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
-#include "TextUtils.h"
-
 #include <QString>
 
 #include <algorithm>

@@ -216,8 +216,12 @@ Boolean LTextEditView::FocusDraw(LPane* inSubPane)
 void LTextEditView::DrawSelf()
 {
     SyncWidget();
-    // The text takes the colour and the erase the back colour the focusing set.
-    GetForeColor(&(*mTextEditH)->txColor);
+    // A single-style field's text takes the colour the focusing set; a multi-style
+    // field's text keeps the colour of its style (its text traits), as styled text does.
+    // The erase takes the back colour the focusing set.
+    if (!(mTextAttributes & textAttr_MultiStyle)) {
+        GetForeColor(&(*mTextEditH)->txColor);
+    }
     Rect frame;
     if (CalcLocalFrameRect(frame)) {
         EraseRect(&frame);

@@ -21,16 +21,18 @@
 #include "CPicture.h"
 #include "CProgramInfoDlg.h"
 #include "CScanVolumesDlg.h"
+#include "CSettingsDlg.h"
 #include "CShutDownDlg.h"
 #include "CScroll.h"
 #include "CSlider.h"
 #include "DigiString.h"
 #include "Graph.h"
+#include "LColorEditView.h"
+#include "LEditPopupMenu.h"
+#include "LEditPopupView.h"
 
-// The program's own classes join RegisterClasses as they arrive; until then their lines
-// are kept, in their places, as comments: CIOTesterDlg, CSettingsDlg, CLogFilesDlg,
-// CProgramInfoDlg, CScanVolumesDlg, CShutDownDlg, LEditPopupMenu, LEditPopupView,
-// LColorEditView.
+// The main window's class joins RegisterClasses when it arrives; until then its line is
+// kept, in its place, as a comment.
 
 namespace {
 const ResIDT layout_MainWindow = 2128;
@@ -67,15 +69,15 @@ void CIOTester::RegisterClasses()
     RegisterClass_(LTabGroup, 'tabg');
     RegisterClass_(LListBox, 'lbox');
     // RegisterClass_(CIOTesterDlg, 'IOTD');
-    // RegisterClass_(CSettingsDlg, 'SetD');
+    RegisterClass_(CSettingsDlg, 'SetD');
     RegisterClass_(CLogFilesDlg, 'LogD');
     RegisterClass_(CProgramInfoDlg, 'InfD');
     RegisterClass_(CScanVolumesDlg, 'ScVD');
     RegisterClass_(CShutDownDlg, 'ShtD');
     RegisterClass_(DigiString, 'Digi');
-    // RegisterClass_(LEditPopupMenu, 'EPop');
-    // RegisterClass_(LEditPopupView, 'PopV');
-    // RegisterClass_(LColorEditView, 'EdtV');
+    RegisterClass_(LEditPopupMenu, 'EPop');
+    RegisterClass_(LEditPopupView, 'PopV');
+    RegisterClass_(LColorEditView, 'EdtV');
     RegisterClass_(LBorderAttachment, 'brda');
     RegisterClass_(CScroll, 'Scrl');
     RegisterClass_(CSlider, 'Sldr');

@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+// Each test support header keeps its helpers in a namespace of its own, so two helpers of
+// the same name in one test program stay two classes.
+namespace DialogTestSupport {
+
 inline void RegisterDialogClasses()
 {
     Host::EnsureApplication();
@@ -101,3 +105,7 @@ inline bool IsOpen(LWindow* inWindow)
     }
     return false;
 }
+
+}  // namespace DialogTestSupport
+
+using namespace DialogTestSupport;
