@@ -18,7 +18,7 @@ namespace {
 constexpr UInt64 kMiB = 1'048'576;
 constexpr int kScratchCandidates = 13'000;
 constexpr UInt32 kSleepSliceMS = 250;
-constexpr UInt32 kOpenRetryWaitMS = 1000;
+constexpr UInt32 kRetryWaitMS = 1000;  // after a failed open or transfer
 constexpr UInt32 kClosingWaitMS = 1100;
 constexpr unsigned char kWriteByte = 0x1A;
 
@@ -353,7 +353,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 CountError(direction);
                 // A file that cannot be opened is tried again a second later, not at once.
-                SleepChecked(kOpenRetryWaitMS);
+                SleepChecked(kRetryWaitMS);
             } else {
                 // C5
                 if (exclusive && traits.movesData) {
@@ -481,6 +481,10 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 // C14
                 Close();
+                if (failed) {
+                    // A failing device is tried again a second later, not at once.
+                    SleepChecked(kRetryWaitMS);
+                }
             }
             // C15
             if (!StopAsked() && w.FileOpenDelayMS != 0) {
