@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -328,4 +329,30 @@ TEST_F(MACWorkerTest, NoCacheGoesDirectOnThisFileSystemAndColdBufferedWhenRefuse
         EXPECT_EQ(ResidentPages(file) > 0, c.cachedAfter);
         worker.VCleanupFiles();
     }
+}
+
+TEST_F(MACWorkerTest, ATransferBufferThatCannotBeHadFailsTheStartAndThePhase)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator aborts instead of failing an allocation";
+#endif
+    IOTestParameters p = Settings();
+    p.transferSizeKB = 1 << 20;  // 1 GiB transfers, in a process limited to far less
+    auto child = [&] {
+        long pages = 0;
+        std::sscanf(ScratchFolder::ReadAll("/proc/self/statm").c_str(), "%ld", &pages);
+        rlimit cap;
+        cap.rlim_cur = cap.rlim_max = rlim_t(pages) * 4096 + (256u << 20);
+        setrlimit(RLIMIT_AS, &cap);
+        MACWorker starting;
+        starting.SetTestParameters(p);
+        int code = starting.StartWorker() ? 1 : 0;
+        MACWorker phase;
+        Ready(phase, p, 1);
+        phase.WritePhase(&phase);
+        code |= phase.results.writeErrors == 1 && phase.results.WQy == 0 ? 0 : 2;
+        _exit(code);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileMask("Error writing file " + folder.Colon() + " err no =12 "), 2);
 }
