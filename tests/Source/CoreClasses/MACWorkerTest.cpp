@@ -356,3 +356,23 @@ TEST_F(MACWorkerTest, ATransferBufferThatCannotBeHadFailsTheStartAndThePhase)
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(FileMask("Error writing file " + folder.Colon() + " err no =12 "), 2);
 }
+
+TEST_F(MACWorkerTest, TransferTimesFeedThePeakTheSumsAndTheThresholdWarnings)
+{
+    clock.SetStep(2000);  // every transfer measures 2 ms
+    IOTestParameters p = Settings();
+    Ready(w, p, 1);
+    w.SetReadThresholdWatch(1);
+    w.SetReadOverThresholdWarnMax(2);
+    OnThread([&] { w.WritePhase(&w); });
+
+    ASSERT_GT(w.results.WQy, 2u);
+    EXPECT_EQ(w.lowestTopReadTime, 2u);
+    EXPECT_EQ(w.TotMSUsedByReadsPerHPC(), 2 * w.results.WQy);
+    EXPECT_EQ(w.TotTicksUsedByReads(), 2 * w.results.WQy);
+    EXPECT_EQ(UInt32(w.GetReadsOverThreshold()), w.results.WQy);
+    EXPECT_EQ(w.thresholdWarnings, 2);
+    EXPECT_EQ(Count("log", "WARNING: Write Over Threshold reader 0 MS=2 at time "), 2);
+    EXPECT_EQ(FileMask("WARNING: Write Over Threshold reader 0 MS=2 "), 3);
+    EXPECT_EQ(FileMask("WARNING: Maximum number of write threshold warnings reached on reader 0 at time "), 3);
+}
