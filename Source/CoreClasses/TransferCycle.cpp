@@ -415,10 +415,11 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         MPEnterCriticalRegion(*w.GlobalReadCritSecPtr, kDurationForever);
                     }
                     // C11: only the I/O call between the two readings
+                    const UInt32 amount = writing ? length : T;
                     UnsignedWide t0;
                     UnsignedWide t1;
                     Microseconds(&t0);
-                    const SInt64 moved = Move(direction, buffer, writing ? length : T);
+                    const SInt64 moved = Move(direction, buffer, amount);
                     Microseconds(&t1);
                     const Outcome outcome = Judge(direction, moved);
                     if (region) {
