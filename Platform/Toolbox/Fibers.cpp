@@ -10,6 +10,7 @@
 #include <new>
 
 #if IOT_ASAN_FIBERS
+#include <dlfcn.h>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -47,6 +48,26 @@ std::size_t PageBytes()
     std::fprintf(stderr, "fibers: %s\n", what);
     std::abort();
 }
+
+#if IOT_ASAN_FIBERS
+// Every switch is announced to AddressSanitizer below, so its own swapcontext wrapper (which
+// guesses at stacks and warns that it may) is passed by: the C library's function is called.
+int SwapContext(ucontext_t* from, ucontext_t* to)
+{
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const Swap swap = [] {
+        void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+        void* symbol = libc != nullptr ? dlsym(libc, "swapcontext") : nullptr;
+        return symbol != nullptr ? reinterpret_cast<Swap>(symbol) : &swapcontext;
+    }();
+    return swap(from, to);
+}
+#else
+int SwapContext(ucontext_t* from, ucontext_t* to)
+{
+    return swapcontext(from, to);
+}
+#endif
 
 }  // namespace
 
@@ -114,7 +135,7 @@ void Fiber::Leave(Fiber& from, Fiber& to, bool forGood)
 #else
     (void)forGood;
 #endif
-    if (swapcontext(&from.context_, &to.context_) != 0) {
+    if (SwapContext(&from.context_, &to.context_) != 0) {
         Fatal("swapcontext failed");
     }
 }

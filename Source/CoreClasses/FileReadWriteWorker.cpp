@@ -245,35 +245,30 @@ void FileReadWriteWorker::NoteCreatedFile(char const* path)
     }
 }
 
-bool FileReadWriteWorker::IsCreatedFile(char const* path) const
+SInt32 FileReadWriteWorker::CreatedFileIndex(const CString& path) const
 {
-    if (path == nullptr) {
-        return false;
-    }
-    CString wanted(path);
     for (SInt32 i = 0; i < createdFiles.GetSize(); ++i) {
-        CString* entry = static_cast<CString*>(createdFiles.GetAt(i));
-        if (entry->GetLength() == wanted.GetLength() &&
-            std::memcmp(entry->GetUChars(), wanted.GetUChars(), wanted.GetLength() + 1) == 0) {
-            return true;
+        if (*static_cast<CString*>(createdFiles.GetAt(i)) == path) {
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+bool FileReadWriteWorker::IsCreatedFile(char const* path) const
+{
+    return path != nullptr && CreatedFileIndex(CString(path)) >= 0;
 }
 
 bool FileReadWriteWorker::TakeCreatedFile(const CString& path)
 {
-    CString wanted(path);
-    for (SInt32 i = 0; i < createdFiles.GetSize(); ++i) {
-        CString* entry = static_cast<CString*>(createdFiles.GetAt(i));
-        if (entry->GetLength() == wanted.GetLength() &&
-            std::memcmp(entry->GetUChars(), wanted.GetUChars(), wanted.GetLength() + 1) == 0) {
-            createdFiles.RemoveAt(i, 1);
-            delete entry;
-            return true;
-        }
+    const SInt32 index = CreatedFileIndex(path);
+    if (index < 0) {
+        return false;
     }
-    return false;
+    delete static_cast<CString*>(createdFiles.GetAt(index));
+    createdFiles.RemoveAt(index, 1);
+    return true;
 }
 
 void FileReadWriteWorker::SafeEnterOutputCS()

@@ -126,6 +126,7 @@ public:
     UInt32 m_TotTicksUsedByReads;     // sum of the non-zero transfer times, ms
 
 private:
+    SInt32 CreatedFileIndex(const CString& path) const;
     bool TakeCreatedFile(const CString& path);
     static void DeleteOwnFile(CString& path);
 
