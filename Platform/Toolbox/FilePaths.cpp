@@ -127,8 +127,8 @@ std::string UsableHome()
     if (!realpath(home, resolved))
         return {};
     struct stat st;
-    if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
+    if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode) || std::string_view(resolved) == "/")
+        return {};  // a home of "/" is no home: the root volume already names it
     return resolved;
 }
 

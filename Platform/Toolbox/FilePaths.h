@@ -51,7 +51,11 @@ struct Mount {
     std::string fsType;
 };
 
-// True for the kernel's and the desktop's pseudo file systems, which are never volumes.
+// True for the kernel's and the desktop's pseudo file systems, which are never volumes:
+// proc, sysfs, cgroup, cgroup2, devpts, devtmpfs, mqueue, debugfs, tracefs, securityfs,
+// pstore, bpf, autofs, configfs, fusectl, hugetlbfs, binfmt_misc, efivarfs, nsfs,
+// rpc_pipefs, selinuxfs, nfsd, fuse.gvfsd-fuse, fuse.portal, fuse.lxcfs. Memory file
+// systems that hold files (tmpfs, ramfs) are real volumes unless hidden by their place.
 bool IsPseudoFileSystem(std::string_view fsType);
 // The mounts listed by a /proc/self/mountinfo text, in its order (octal escapes decoded).
 std::vector<Mount> ParseMountInfo(std::string_view text);

@@ -290,6 +290,11 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
         }
         posix = std::move(*mapped);
     } else {
+        if (vRefNum == 0 && dirID == 0) {
+            // No folder given: a relative name has nothing to be relative to.
+            std::memset(spec, 0, sizeof *spec);
+            return bdNamErr;
+        }
         if (vRefNum != 0 && Volumes::IndexForRefNum(vRefNum) < 0) {
             std::memset(spec, 0, sizeof *spec);
             return nsvErr;

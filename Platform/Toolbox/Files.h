@@ -93,7 +93,8 @@ enum : OSErr {
 // path) in folder dirID of volume vRefNum. noErr when the entry exists, fnfErr when only
 // its folder exists (the specification is filled), dirNFErr when the folder does not exist
 // (only vRefNum and the name are filled), nsvErr for an unknown volume, bdNamErr for a
-// path that cannot be mapped or a name over 63 bytes.
+// path that cannot be mapped, a name over 63 bytes, or a relative name without a folder
+// (vRefNum and dirID both 0).
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
 // kFSCatInfoNone and the fields above; outName, fsSpec, parentRef may be null.
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,

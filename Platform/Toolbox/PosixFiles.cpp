@@ -1,5 +1,6 @@
 #include "PosixFiles.h"
 
+#include "Clocks.h"
 #include "FilePaths.h"
 
 #include <cerrno>
@@ -200,12 +201,6 @@ ssize_t Transfer(int fd, bool isWrite, void* buffer, size_t count)
     SetDirectFlag(fd, true);
     errno = error;
     return moved;
-}
-
-// The whole-second clock that stands behind time().
-time_t LayerSeconds()
-{
-    return ::time(nullptr);
 }
 
 }  // namespace
@@ -410,10 +405,7 @@ int lstat(const char* path, struct ::stat* status)
 
 time_t time(time_t* out)
 {
-    time_t now = LayerSeconds();
-    if (out)
-        *out = now;
-    return now;
+    return Clocks::Time(out);
 }
 
 CacheMode NoCacheMode(int fd)

@@ -112,6 +112,21 @@ TEST_F(FilesFixture, SpecificationsNameTheHoldingVolumeAndGiveTheFullPathBack)
     EXPECT_EQ(MakeSpec("Home:nofolder:f", &spec), dirNFErr);
     EXPECT_EQ(MakeSpec("Nowhere:f", &spec), nsvErr);
     EXPECT_EQ(MakeSpec("Home::f", &spec), bdNamErr);
+    EXPECT_EQ(MakeSpec("old.txt", &spec), bdNamErr);   // relative, and no folder given
+    EXPECT_EQ(MakeSpec(":old.txt", &spec), bdNamErr);
+    Str255 name;
+    ToCounted("old.txt", name);
+    FSSpec inFolder;
+    ASSERT_EQ(MakeSpec("Home:logs:", &spec), noErr);
+    CInfoPBRec pb{};
+    Str255 logs;
+    ToCounted("logs", logs);
+    pb.hFileInfo.ioNamePtr = logs;
+    pb.hFileInfo.ioVRefNum = spec.vRefNum;
+    pb.hFileInfo.ioDirID = 2;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(FSMakeFSSpec(spec.vRefNum, pb.hFileInfo.ioDirID, name, &inFolder), noErr);  // a name in a folder
+    EXPECT_EQ(FullPath(inFolder), "Home:logs:old.txt");
     EXPECT_EQ(MakeSpec("Home:" + std::string(64, 'n'), &spec), bdNamErr);  // over the 63 of a specification
     EXPECT_EQ(MakeSpec((folder / "home/logs/old.txt").string(), &spec), noErr);  // a POSIX path too
     EXPECT_EQ(FullPath(spec), "Home:logs:old.txt");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Clocks.h"
 #include "FilePaths.h"
 #include "PosixFiles.h"
 #include "TestFolder.h"
@@ -226,6 +227,19 @@ TEST_F(PosixFiles, StreamsOpenColonPathsAndSeekBeyondFourGiB)
     EXPECT_EQ(std::filesystem::file_size(folder / "big.tio"), std::uintmax_t(far + 512));
 
     EXPECT_EQ(posix::fopen("Home:log.txt", "q"), nullptr);
+}
+
+TEST(PosixFilesClock, TimeFollowsTheLayersClock)
+{
+    Clocks::TestClock clock(0);
+    Clocks::ScopedClock installed(clock);
+    time_t start = 0;
+    EXPECT_EQ(posix::time(&start), start);
+    clock.Advance(120'000'000);  // a two-minute phase, no waiting
+    EXPECT_EQ(posix::time(nullptr) - start, 120);
+    clock.StepWall(-3600);  // a clock step does not stretch the phase
+    clock.Advance(1'000'000);
+    EXPECT_EQ(posix::time(nullptr) - start, 121);
 }
 
 TEST(PosixFilesBuffers, TransferBuffersArePageAligned)
