@@ -1,6 +1,6 @@
 #include "SelfTestFileWorker.h"
 
-#include "Clocks.h"
+#include "PosixFiles.h"
 #include "TransferCycle.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ public:
 
 protected:
     // The self-test's phase clock is the C library's.
-    UInt32 PhaseClock() override { return UInt32(Clocks::Time(nullptr)); }
+    UInt32 PhaseClock() override { return UInt32(posix::time(nullptr)); }
     bool Exists(const char*) override { return false; }
     bool MakeNewName(const CString&, CString& name) override
     {

@@ -247,13 +247,12 @@ TEST_F(MACWorkerTest, StopIsSeenDuringALongPacingSleep)
     Ready(w, p, 100000);
     ASSERT_EQ(w.XFERDelayMS, 4096000);
     bool stopperRan = false;
-    (new FunctionThread(
+    StartThread(
          [&] {
              LThread::sThread->Sleep(1000);
              w.SetStop();
          },
-         stopperRan))
-        ->Resume();
+         &stopperRan);
     const UInt64 start = clock.Now();
     OnThread([&] { w.WritePhase(&w); });
 
@@ -276,13 +275,12 @@ TEST_F(MACWorkerTest, SharedFileIsNeverWrittenNorDeletedInALoopedMixedRun)
     w.SetOutputMgr(&out);
     ASSERT_TRUE(w.StartWorker());
     bool stopperRan = false;
-    (new FunctionThread(
+    StartThread(
          [&] {
              LThread::sThread->Sleep(150'000);  // two and a half passes of 60 s
              w.SetStop();
          },
-         stopperRan))
-        ->Resume();
+         &stopperRan);
     ThreadScheduler::RunUntil([&] { return w.IsDone(); });
     ASSERT_TRUE(w.IsDone());
 
@@ -314,13 +312,12 @@ TEST_F(MACWorkerTest, NoCacheGoesDirectOnThisFileSystemAndColdBufferedWhenRefuse
         const std::string file = folder.Posix("IOT0.tio");
         long flags = -1;
         bool looked = false;
-        (new FunctionThread(
+        StartThread(
              [&] {
                  LThread::sThread->Sleep(350);  // between two paced transfers
                  flags = OpenFlagsOf(file);
              },
-             looked))
-            ->Resume();
+             &looked);
         OnThread([&] { worker.WritePhase(&worker); });
         posix::SetDirectIORefused(false);
         ASSERT_TRUE(looked);

@@ -8,7 +8,7 @@
 #include "Clocks.h"
 #include "FilePaths.h"
 #include "FileReadWriteWorker.h"
-#include "LThread.h"
+#include "LambdaThread.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +19,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-// Runs a function on a cooperative thread of its own and drives the scheduler until it
-// has returned, so that its sleeps and yields behave as on a worker's reader thread.
-class FunctionThread : public LThread {
-public:
-    FunctionThread(std::function<void()> body, bool& finished)
-        : LThread(false, thread_DefaultStack, threadOption_Suspended), body_(std::move(body)), finished_(finished)
-    {
-    }
-
-protected:
-    void* Run() override
-    {
-        body_();
-        finished_ = true;
-        return nil;
-    }
-
-private:
-    std::function<void()> body_;
-    bool& finished_;
-};
-
+// Runs a function on a cooperative thread of its own and drives the scheduler until that
+// thread has ended, so that its sleeps and yields behave as on a worker's reader thread.
 inline void OnThread(std::function<void()> body)
 {
-    bool finished = false;
-    (new FunctionThread(std::move(body), finished))->Resume();
-    ThreadScheduler::RunUntil([&] { return finished; });
-    ASSERT_TRUE(finished);
+    bool ended = false;
+    StartThread(std::move(body), &ended);
+    ThreadScheduler::RunUntil([&] { return ended; });
+    ASSERT_TRUE(ended);
 }
 
 // A tmpfs mounted on a folder for the lifetime of the object (root only).
