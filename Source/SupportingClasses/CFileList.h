@@ -16,6 +16,8 @@ public:
     // Creates the region the two thread-safe operations take.
     bool Init();
     bool IsEmpty() const;
+    // The number of listed paths.
+    SInt32 GetCount() const { return SInt32(paths.GetSize()); }
     // Appends the first 255 bytes of path.
     void AddFile(char const* path);
     // The next path in turn, starting again at the first after the last; empty text for

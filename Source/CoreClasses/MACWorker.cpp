@@ -1,0 +1,311 @@
+#include "MACWorker.h"
+
+#include "CoreFoundation.h"
+#include "PosixFiles.h"
+#include "TransferCycle.h"
+#include "Volumes.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr UInt32 kSampleBlockBytes = 4'194'304;
+constexpr unsigned char kWriteByte = 0x1A;
+constexpr unsigned char kSampleByte = 0x5B;
+
+const TransferCycle::Traits kTraits = {
+    251'000,                        // yield budget
+    false,                          // the read phase yields to any ready thread
+    true,                           // moves data
+    kSampleBlockBytes, 0,           // whole 4 MiB blocks from offset 0
+    false,                          // P12 judges the last call
+    true,                           // no read phase below 1 MiB
+    &TransferCycle::kStandardTexts,
+};
+
+// The slash path of a colon path, through the platform's URL services; empty when the
+// path cannot be converted.
+void SlashPathOf(const char* colonPath, char (&out)[1024])
+{
+    out[0] = 0;
+    CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, colonPath, kCFStringEncodingMacRoman);
+    if (text == nullptr) {
+        return;
+    }
+    CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, text, kCFURLHFSPathStyle, false);
+    if (url != nullptr) {
+        CFStringRef slash = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+        if (slash != nullptr) {
+            if (!CFStringGetCString(slash, out, sizeof out, kCFStringEncodingMacRoman)) {
+                out[0] = 0;
+            }
+            CFRelease(slash);
+        }
+        CFRelease(url);
+    }
+    CFRelease(text);
+}
+
+// A file reference for a colon path; false when none can be had (the name is free).
+bool ReferenceOf(const char* colonPath, FSRef* ref)
+{
+    CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, colonPath, CFStringGetSystemEncoding());
+    if (text == nullptr) {
+        return false;
+    }
+    bool found = false;
+    CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, text, kCFURLHFSPathStyle, false);
+    if (url != nullptr) {
+        found = CFURLGetFSRef(url, ref);
+        CFRelease(url);
+    }
+    CFRelease(text);
+    return found;
+}
+
+// The cycle over POSIX descriptors.
+class MACTransfers final : public TransferCycle {
+public:
+    MACTransfers(FileReadWriteWorker& worker, FSSpec& spec) : TransferCycle(worker, kTraits), sampleSpec(spec) {}
+    ~MACTransfers() override
+    {
+        if (fd >= 0) {
+            posix::close(fd);
+        }
+        ReleaseFillBuffer();
+    }
+
+protected:
+    bool Exists(const char* name) override
+    {
+        CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, name, CFStringGetSystemEncoding());
+        if (text == nullptr) {
+            return true;  // a name that cannot be made counts as taken
+        }
+        CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, text, kCFURLHFSPathStyle, false);
+        bool taken = true;
+        if (url != nullptr) {
+            FSRef ref;
+            taken = CFURLGetFSRef(url, &ref);
+            CFRelease(url);
+        }
+        CFRelease(text);
+        return taken;
+    }
+
+    OpenResult Open(Direction direction, const char* name, bool exclusive) override
+    {
+        SlashPathOf(name, path);
+        if (direction == kWrite) {
+            // Written files never through a symbolic link; a new name never over a file.
+            fd = posix::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | (exclusive ? O_EXCL : 0), 0666);
+        } else {
+            fd = posix::open(path, O_RDONLY);
+        }
+        if (fd < 0) {
+            const int error = errno;
+            return {false, error == EEXIST, error};
+        }
+        return {true, false, 0};
+    }
+
+    const char* OpenErrorPath() override { return path; }
+
+    UInt64 SetUpFile(Direction direction) override
+    {
+        if (w.params.noCache) {
+            posix::fcntl(fd, F_NOCACHE, 1);
+        }
+        UInt64 volumeBytes = UINT64_MAX;
+        if (direction == kWrite) {
+            XVolumeParam pb = {};
+            pb.ioVRefNum = Volumes::RefNumOfPOSIXPath(path);
+            if (pb.ioVRefNum != 0 && PBXGetVolInfoSync(&pb) == noErr) {
+                volumeBytes = pb.ioVTotalBytes;
+            }
+        }
+        posix::lseek(fd, 0, SEEK_SET);
+        return volumeBytes;
+    }
+
+    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    {
+        const SInt64 n = direction == kWrite ? posix::write(fd, buffer, length) : posix::read(fd, buffer, length);
+        if (n < 0) {
+            failure = errno;
+        }
+        return n;
+    }
+
+    Outcome Judge(Direction direction, SInt64 moved) override
+    {
+        if (moved < 0) {
+            return {Outcome::kFailed, failure};
+        }
+        if (moved == 0 && direction == kRead) {
+            return {Outcome::kEndOfFile, -39};
+        }
+        return {Outcome::kMoved, moved == 0 ? -39 : 0};
+    }
+
+    void Close() override
+    {
+        posix::close(fd);
+        fd = -1;
+    }
+
+    void* TakeBuffer(Direction, UInt32 bytes) override { return posix::AllocateTransferBuffer(bytes); }
+    void ReleaseBuffer(Direction, void* buffer) override { posix::FreeTransferBuffer(buffer); }
+
+    OpenResult CreateSample(const char* name) override
+    {
+        SlashPathOf(name, path);
+        fd = posix::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            return {false, error == EEXIST, Files::ResultForErrno(error)};
+        }
+        w.NoteCreatedFile(name);
+        FSRef ref;
+        OSErr result = fnfErr;
+        std::memset(&sampleSpec, 0, sizeof sampleSpec);
+        if (ReferenceOf(name, &ref)) {
+            result = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &sampleSpec, nullptr);
+        }
+        if (result != noErr) {
+            Close();
+            return {false, false, result};
+        }
+        return {true, false, 0};
+    }
+
+    UInt64 SampleSize(UInt64 maximumBytes) override
+    {
+        XVolumeParam pb = {};
+        pb.ioVRefNum = sampleSpec.vRefNum;
+        const UInt64 freeBytes = PBXGetVolInfoSync(&pb) == noErr ? pb.ioVFreeBytes : 0;
+        if (freeBytes < maximumBytes) {
+            Log(kTraits.texts->spaceWarning,
+                static_cast<unsigned long>(freeBytes >> 32), static_cast<unsigned long>(freeBytes & 0xffffffffu));
+            return freeBytes;
+        }
+        return maximumBytes;
+    }
+
+    int OpenSampleForFill(UInt64 sampleSize) override
+    {
+        if (w.params.noCache) {
+            posix::fcntl(fd, F_NOCACHE, 1);
+        }
+        return posix::lseek(fd, off_t(sampleSize), SEEK_SET) < 0 ? errno : 0;
+    }
+
+    bool TakeFillBuffer() override
+    {
+        fill = static_cast<unsigned char*>(posix::AllocateTransferBuffer(kSampleBlockBytes));
+        if (fill == nullptr) {
+            return false;
+        }
+        std::memset(fill, kSampleByte, kSampleBlockBytes);
+        return true;
+    }
+
+    void ReleaseFillBuffer() override
+    {
+        posix::FreeTransferBuffer(fill);
+        fill = nullptr;
+    }
+
+    bool FillBlock(UInt64 offset, int& number) override
+    {
+        if (posix::lseek(fd, off_t(offset), SEEK_SET) < 0) {
+            number = errno;
+            return false;
+        }
+        // A short write goes on with the rest; a failed call or no progress ends the fill.
+        for (UInt32 done = 0; done < kSampleBlockBytes;) {
+            const ssize_t n = posix::write(fd, fill + done, kSampleBlockBytes - done);
+            if (n <= 0) {
+                number = n < 0 ? errno : -39;
+                return false;
+            }
+            done += UInt32(n);
+        }
+        number = 0;
+        return true;
+    }
+
+    int CloseSample() override
+    {
+        if (fd < 0) {
+            return 0;
+        }
+        const int result = posix::close(fd);
+        fd = -1;
+        return result < 0 ? errno : 0;
+    }
+
+private:
+    FSSpec& sampleSpec;
+    int fd = -1;
+    int failure = 0;  // errno of the last failed transfer
+    char path[1024] = {};
+    unsigned char* fill = nullptr;
+};
+
+}  // namespace
+
+MACWorker::MACWorker()
+{
+    std::memset(&sampleSpec, 0, sizeof sampleSpec);
+}
+
+MACWorker::~MACWorker() {}
+
+SInt32 MACWorker::WritePhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return 0;
+    }
+    MACTransfers cycle(*w, sampleSpec);
+    return cycle.RunPhase(TransferCycle::kWrite);
+}
+
+SInt32 MACWorker::ReadPhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return 0;
+    }
+    MACTransfers cycle(*w, sampleSpec);
+    return cycle.RunPhase(TransferCycle::kRead);
+}
+
+bool MACWorker::PrepareForReadPhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return false;
+    }
+    MACTransfers cycle(*w, sampleSpec);
+    return cycle.PrepareSample();
+}
+
+bool MACWorker::PrepareWorker()
+{
+    void* probe = posix::AllocateTransferBuffer(size_t(UInt32(TransferSize)) + 10);
+    posix::FreeTransferBuffer(probe);
+    return probe != nullptr;
+}
+
+bool MACWorker::CleanupWorker()
+{
+    return true;
+}
+
+UInt64 MACWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
+{
+    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
+    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
+    return (a - b) / 1000;
+}

@@ -1,0 +1,229 @@
+#include "PosixFileWorker.h"
+
+#include "MemoryHandles.h"
+#include "PosixFiles.h"
+#include "TransferCycle.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The sample file is written in whole 128 KiB blocks, each ending in 512 bytes of 0x5B,
+// the rest zero: the marks sit where they always did, and the file is not sparse, so its
+// reads reach the device.
+constexpr UInt32 kSampleBlockBytes = 131'072;
+constexpr UInt32 kSampleMarkBytes = 512;
+constexpr UInt32 kSampleMarkOffset = kSampleBlockBytes - kSampleMarkBytes;
+constexpr unsigned char kSampleByte = 0x5B;
+
+TransferCycle::Texts MakeTexts()
+{
+    TransferCycle::Texts texts = TransferCycle::kStandardTexts;
+    texts.openErrorWrite = texts.openErrorRead;  // name and -1 in both phases
+    texts.openErrorNamesPath = false;
+    return texts;
+}
+
+const TransferCycle::Texts kTexts = MakeTexts();
+
+const TransferCycle::Traits kTraits = {
+    501'000,                               // yield budget
+    true,                                  // both phases yield to the timer thread
+    true,                                  // moves data
+    kSampleBlockBytes, kSampleMarkOffset,  // a block is written while its mark lies below the size
+    true,                                  // P12 needs a block written
+    true,                                  // no read phase below 1 MiB
+    &kTexts,
+};
+
+class PosixTransfers final : public TransferCycle {
+public:
+    explicit PosixTransfers(FileReadWriteWorker& worker) : TransferCycle(worker, kTraits) {}
+    ~PosixTransfers() override
+    {
+        if (stream != nullptr) {
+            posix::fclose(stream);
+        }
+        ReleaseFillBuffer();
+    }
+
+protected:
+    bool Exists(const char* name) override
+    {
+        posix::FILE* probe = posix::fopen(name, "r");
+        if (probe == nullptr) {
+            return false;
+        }
+        posix::fclose(probe);
+        return true;
+    }
+
+    OpenResult Open(Direction direction, const char* name, bool exclusive) override
+    {
+        // "w" opens never follow a symbolic link (the layer adds O_NOFOLLOW); "x" never
+        // opens over an existing file; the read phase only reads.
+        stream = posix::fopen(name, direction == kRead ? "r" : exclusive ? "w+x" : "w+");
+        if (stream == nullptr) {
+            return {false, errno == EEXIST, -1};
+        }
+        return {true, false, 0};
+    }
+
+    UInt64 SetUpFile(Direction) override
+    {
+        posix::fseek(stream, 0, SEEK_SET);
+        return UINT64_MAX;
+    }
+
+    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    {
+        return SInt64(direction == kWrite ? posix::fwrite(buffer, 1, length, stream)
+                                          : posix::fread(buffer, 1, length, stream));
+    }
+
+    Outcome Judge(Direction direction, SInt64 moved) override
+    {
+        const int number = int(moved);
+        if (direction == kWrite) {
+            return {posix::ferror(stream) != 0 ? Outcome::kFailed : Outcome::kMoved, number};
+        }
+        if (posix::ferror(stream) != 0 && posix::feof(stream) == 0) {
+            return {Outcome::kFailed, number};
+        }
+        return {posix::feof(stream) != 0 ? Outcome::kEndOfFile : Outcome::kMoved, number};
+    }
+
+    void Close() override
+    {
+        posix::fclose(stream);
+        stream = nullptr;
+    }
+
+    void* TakeBuffer(Direction direction, UInt32 bytes) override
+    {
+        if (direction == kRead) {
+            return posix::AllocateTransferBuffer(bytes);
+        }
+        block = NewHandle(Size(bytes));
+        return block != nullptr ? *block : nullptr;
+    }
+
+    void ReleaseBuffer(Direction direction, void* buffer) override
+    {
+        if (direction == kRead) {
+            posix::FreeTransferBuffer(buffer);
+        } else {
+            DisposeHandle(block);
+            block = nullptr;
+        }
+    }
+
+    OpenResult CreateSample(const char* name) override
+    {
+        stream = posix::fopen(name, "w+x");
+        if (stream == nullptr) {
+            return {false, errno == EEXIST, -1};
+        }
+        w.NoteCreatedFile(name);
+        return {true, false, 0};
+    }
+
+    bool TakeFillBuffer() override
+    {
+        fill = static_cast<unsigned char*>(posix::AllocateTransferBuffer(kSampleBlockBytes));
+        if (fill == nullptr) {
+            return false;
+        }
+        std::memset(fill, 0, kSampleMarkOffset);
+        std::memset(fill + kSampleMarkOffset, kSampleByte, kSampleMarkBytes);
+        return true;
+    }
+
+    void ReleaseFillBuffer() override
+    {
+        posix::FreeTransferBuffer(fill);
+        fill = nullptr;
+    }
+
+    bool FillBlock(UInt64 offset, int& number) override
+    {
+        const posix::fpos_t position = posix::fpos_t(offset);
+        if (posix::fsetpos(stream, &position) != 0) {
+            number = 0;
+            return false;
+        }
+        const size_t n = posix::fwrite(fill, 1, kSampleBlockBytes, stream);
+        number = int(n);
+        return n == kSampleBlockBytes;
+    }
+
+    int CloseSample() override
+    {
+        if (stream == nullptr) {
+            return 0;
+        }
+        const bool flushed = posix::fflush(stream) == 0;
+        const bool closed = posix::fclose(stream) == 0;
+        stream = nullptr;
+        return flushed && closed ? 0 : -1;
+    }
+
+private:
+    posix::FILE* stream = nullptr;
+    Handle block = nullptr;
+    unsigned char* fill = nullptr;
+};
+
+}  // namespace
+
+PosixFileWorker::PosixFileWorker() {}
+
+PosixFileWorker::~PosixFileWorker() {}
+
+SInt32 PosixFileWorker::WritePhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return 0;
+    }
+    PosixTransfers cycle(*w);
+    return cycle.RunPhase(TransferCycle::kWrite);
+}
+
+SInt32 PosixFileWorker::ReadPhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return 0;
+    }
+    PosixTransfers cycle(*w);
+    return cycle.RunPhase(TransferCycle::kRead);
+}
+
+bool PosixFileWorker::PrepareForReadPhase(FileReadWriteWorker* w)
+{
+    if (w == nullptr) {
+        return false;
+    }
+    PosixTransfers cycle(*w);
+    return cycle.PrepareSample();
+}
+
+bool PosixFileWorker::PrepareWorker()
+{
+    Handle probe = NewHandle(Size(UInt32(TransferSize)) + 10);
+    DisposeHandle(probe);
+    return probe != nullptr;
+}
+
+bool PosixFileWorker::CleanupWorker()
+{
+    return true;
+}
+
+UInt64 PosixFileWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
+{
+    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
+    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
+    return (a - b) / 1000;
+}
