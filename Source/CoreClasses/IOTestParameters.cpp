@@ -1,12 +1,17 @@
 #include "IOTestParameters.h"
 
 #include "COutputMgr.h"
+#include "CTime.h"
 #include "IOTestParameterCollectionMgr.h"
+#include "Files.h"
+#include "VolumeIterator.h"
 #include "Volumes.h"
+#include "ZORLANLoader.h"
 
 #include <cstdio>
 
 CString IOTestParameters::sm_defaultPath;
+bool IOTestParameters::sm_defaultPathInited = false;
 
 namespace {
 
@@ -229,4 +234,71 @@ void IOTestParameters::LogToStdOut(COutputMgr& outputMgr)
     std::snprintf(b, size, "Test Parameters - Shared File Included in Path (for Reads): %d\r",
                   sharedFile ? 1 : 0);
     outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+}
+
+void IOTestParameters::sm_InitDefaultPath()
+{
+    CString found;
+    if (ZORLANLoader::t_zorlanBundleRef != nullptr) {
+        ZORLANClient* client = ZORLANLoader::t_zorlanClientPtr;
+        if (client == nullptr) {
+            ZORLANLoader::UnLoadZORLANLibrary();
+        } else {
+            const VolumeIterator end;
+            VolumeIterator volume;
+            for (++volume; !(volume == end) && found.IsEmpty(); ++volume) {
+                StringPtr name = volume.VolumeName();
+                CString volumeText;
+                volumeText.Assign(name + 1, name[0]);
+                if (volumeText.IsEmpty()) {
+                    continue;  // a volume without a name is passed over
+                }
+                volumeText.Append(":");
+                try {
+                    CString probe(volumeText);
+                    const SInt32 length = probe.GetLength();
+                    if (length == 0 || probe[length] != ':') {
+                        probe.Append(":");
+                    }
+                    probe.Append("foo.mpg");
+                    FSSpec spec;
+                    spec.vRefNum = 0;
+                    FSMakeFSSpec(0, 0, probe.GetUChars(), &spec);
+                    const bool handled = client->IsHandledPath(spec.vRefNum);
+                    COutputMgr* out = COutputMgr::GetSingletonOutMgrWithoutCreate();
+                    if (out != nullptr) {
+                        CString now = CTime::GetCurrentDateTime();
+                        char* b = out->BlockingGetGlobalOutputBuffer();
+                        std::snprintf(b, out->GetGlobalOutputBufferSize(),
+                                      "IsHandledPath(%d) [%s] sm_InitDefaultPath returns %d %s\r", int(spec.vRefNum),
+                                      probe.GetChars(), handled ? 1 : 0, now.GetChars());
+                        out->UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile | COutputMgr::outToStatusText,
+                                                                COutputMgr::outFileLevel2);
+                    }
+                    if (handled) {
+                        found = volumeText;
+                    }
+                } catch (...) {
+                    // A volume that cannot be asked about is passed over.
+                }
+            }
+        }
+    }
+    if (!found.IsEmpty()) {
+        sm_defaultPath = found;
+    } else {
+        RefreshDefaultVolumeName();
+        sm_defaultPath = volName;
+    }
+    sm_defaultPathInited = true;
+}
+
+SInt32 IOTestParameters::InitDefaultPathThreadControlFunction(void* done)
+{
+    if (done == nullptr) {
+        return -1;
+    }
+    sm_InitDefaultPath();
+    *static_cast<bool*>(done) = true;
+    return 0;
 }

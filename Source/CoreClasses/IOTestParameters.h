@@ -47,4 +47,13 @@ public:
     bool noCache;
 
     static CString sm_defaultPath;
+
+    // The first mounted volume that the storage client handles becomes the default path of
+    // the records built afterwards; without one (or without the client), the current
+    // volume's name and ":".
+    static void sm_InitDefaultPath();
+    // The scan thread's body: runs the scan, then sets the bool that done points at;
+    // -1 at once for a null pointer.
+    static SInt32 InitDefaultPathThreadControlFunction(void* done);
+    static bool sm_defaultPathInited;
 };

@@ -220,7 +220,7 @@ bool TransferCycle::ChooseWriteFile(const CString& directory, CString& name, boo
     CFileList& list = *w.fileListPtr;
     newName = false;
     if (!list.IsEmpty()) {
-        const char* shared = w.params.sharedFile ? w.params.drivePath.GetChars() : nullptr;
+        const char* shared = w.params.sharedFile ? SharedReadFile() : nullptr;
         for (SInt32 tries = list.GetCount(); tries > 0; --tries) {
             list.GetNextFileThreadSafe(name);
             if (shared == nullptr || std::strcmp(name.GetChars(), shared) != 0) {
@@ -239,6 +239,31 @@ bool TransferCycle::ChooseWriteFile(const CString& directory, CString& name, boo
 bool TransferCycle::MakeNewName(const CString& directory, CString& name)
 {
     return FindScratchName(directory, name);
+}
+
+bool TransferCycle::RetryWithoutName()
+{
+    return false;
+}
+
+const char* TransferCycle::SharedReadFile()
+{
+    return w.params.drivePath.GetChars();
+}
+
+const char* TransferCycle::OpenedName(const CString& name)
+{
+    return const_cast<CString&>(name).GetChars();
+}
+
+void TransferCycle::LogEndOfFile(const char* name, const Outcome& outcome)
+{
+    const Texts& texts = *traits.texts;
+    if (texts.endOfFileNumbered) {
+        Log(texts.endOfFile, int(w.ReaderNumber), name, outcome.number);
+    } else {
+        Log(texts.endOfFile, int(w.ReaderNumber), name);
+    }
 }
 
 void TransferCycle::Bookkeep(Direction direction, UInt64 ms, SInt64& delay)
@@ -330,6 +355,10 @@ SInt32 TransferCycle::RunPhase(Direction direction)
             bool newName = false;
             if (writing) {
                 if (!ChooseWriteFile(directory, name, newName)) {
+                    if (RetryWithoutName()) {
+                        SleepChecked(kOpenRetryWaitMS);
+                        continue;
+                    }
                     break;
                 }
             } else {
@@ -361,7 +390,8 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 const UInt64 volumeBytes = SetUpFile(direction);
                 SInt64 delay = w.XFERDelayMS;
-                Log(writing ? texts.writerOpened : texts.readerOpened, int(w.ReaderNumber), name.GetChars());
+                const char* openedName = OpenedName(name);
+                Log(writing ? texts.writerOpened : texts.readerOpened, int(w.ReaderNumber), openedName);
                 UInt64 yieldClock = Micros();
                 bool failed = false;
                 bool endOfFile = false;
@@ -435,7 +465,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         if (outcome.kind == Outcome::kFailed) {
                             CountError(direction);
                             failed = true;
-                            Log(texts.writeError, name.GetChars(), outcome.number);
+                            Log(texts.writeError, openedName, outcome.number);
                         } else {
                             done += UInt64(moved);
                             if (w.results.WQy >= kCountLimit) {
@@ -450,11 +480,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                     } else {
                         if (outcome.kind == Outcome::kEndOfFile) {
                             endOfFile = true;
-                            if (texts.endOfFileNumbered) {
-                                Log(texts.endOfFile, int(w.ReaderNumber), name.GetChars(), outcome.number);
-                            } else {
-                                Log(texts.endOfFile, int(w.ReaderNumber), name.GetChars());
-                            }
+                            LogEndOfFile(openedName, outcome);
                         } else if (outcome.kind == Outcome::kMoved) {
                             if (w.results.RQy >= kCountLimit) {
                                 w.results.readOverflow = true;
@@ -470,7 +496,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         } else {
                             CountError(direction);
                             failed = true;
-                            Log(texts.readError, name.GetChars(), outcome.number);
+                            Log(texts.readError, openedName, outcome.number);
                         }
                         if (!traits.movesData) {
                             done += UInt64(moved);

@@ -24,6 +24,7 @@ public:
     enum Direction { kWrite, kRead };
 
     // One message: printf format (its last "%s" takes the date-time text), mask, level.
+    // A null format writes nothing (a line the worker does not have, or writes itself).
     struct Line {
         const char* format;
         int mask;
@@ -111,6 +112,16 @@ protected:
     virtual const char* OpenErrorPath();
     // C3 of the write phase when a new file is needed: the scratch-name search by default.
     virtual bool MakeNewName(const CString& directory, CString& name);
+    // C3: when no name can be had, false ends the phase (the default); true goes back to
+    // C2 after the same wait as a failed open, so the phase tries again until its time is up.
+    virtual bool RetryWithoutName();
+    // The listed path that a write phase never takes up while the shared-file flag is set:
+    // drivePath by default.
+    virtual const char* SharedReadFile();
+    // The name the lines of an opened file carry (C5, C13): the listed name by default.
+    virtual const char* OpenedName(const CString& name);
+    // C13 of the read phase: the end-of-file line.
+    virtual void LogEndOfFile(const char* name, const Outcome& outcome);
     // C5's own part (cache control, seek); returns the volume's byte count that caps a
     // written file, or no cap (UINT64_MAX).
     virtual UInt64 SetUpFile(Direction direction) = 0;
@@ -169,7 +180,7 @@ private:
 template <class... Args> void TransferCycle::Log(const Line& line, Args... args)
 {
     COutputMgr* out = OutputManager();
-    if (out == nil) {
+    if (out == nil || line.format == nullptr) {
         return;
     }
     char date[64];

@@ -1,0 +1,864 @@
+#include "ZORLANWorker.h"
+
+#include "CFileList.h"
+#include "Clocks.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "LThread.h"
+#include "MemoryHandles.h"
+#include "TransferCycle.h"
+#include "ZORLANLoader.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr SInt32 kConvertedPathBytes = 512;  // the client's output capacity
+constexpr SInt32 kErrorTextBytes = 255;
+constexpr SInt32 kMaxPathBytes = 255;        // a CString
+constexpr UInt64 kFileCap = 2'147'483'648ull;
+constexpr int kNameCandidates = 3000;
+constexpr UInt64 kMiB = 1'048'576;
+constexpr UInt64 kSampleBlock = 131'072;
+constexpr UInt64 kSampleRunOffset = 130'560;  // the 512-byte run at the end of each block
+constexpr SInt32 kSampleRunBytes = 512;
+constexpr unsigned char kSampleByte = 0x5A;
+constexpr UInt64 kFillYieldMicros = 501'000;
+constexpr char kStamp[] = "012345678901234567890";
+constexpr SInt32 kStampBytes = 20;
+
+// Alert texts: items of string list 200.
+constexpr int kAlertStartFailed = 15;
+constexpr int kAlertNotOnSharedStorage = 18;
+constexpr int kAlertNotInstalled = 24;
+constexpr int kAlertDidNotStart = 25;
+
+using Line = TransferCycle::Line;
+
+// Messages of the scratch-name search.
+const Line kChecking = {"Determining unique scratch-file name; checking %s - %s", 4, 2};
+const Line kConversionFailed1 = {"Path conversion failed (1) for %s %s\n", 10, 2};
+const Line kConversionFailed2 = {"Path conversion failed (2) for %s %s\n", 10, 2};
+const Line kNoFileBandwidth = {"Could not get bandwidth for file %s %s\n", 10, 2};
+const Line kNoPortServerBandwidth = {"Could could not get bandwidth for specific portserver %s %s\n", 10, 2};
+const Line kCouldNotOpenUnique = {"Could not open unique filename %s %s", 10, 2};
+const Line kCouldNotWriteUnique = {"Could not write to unique filename %s %s", 10, 2};
+
+// Messages of the read preparation.
+const Line kPreparing = {"Preparing reader %d for read test(1). ** Creating test file may be time-consuming. ** %s\r", 7, 1};
+const Line kSharedNotHandled = {"Detected not an ZORLAN path when checking sample file path with filename %s %s\n", 10, 2};
+const Line kSharedNotConverted = {"Unable to convert from Varnex path when checking sample file path with filename %s %s\n", 10, 2};
+const Line kReadNoName = {"Read phase could not form unique filename for %s %s\n", 10, 2};
+const Line kSampleNotHandled = {"Not a supported ZORLAN path to create sample file at %s %s\n", 10, 2};
+const Line kSampleNoFileBandwidth = {"ZORLAN prepare for read could not reserve bandwidth for file %s %s\n", 10, 2};
+const Line kSampleNoExtended = {"Prepare read sample file could not convert from Varnex path (extended) %s %s\n", 10, 2};
+const Line kSampleNoPortServer = {"ZORLAN prepare read file could not reserve bandwidth for specific portserver %s %s\n", 10, 2};
+const Line kSampleNoHandle = {"Error: could not create sample file for read test (InitializeFile) %s %s\r", 10, 2};
+const Line kPreparingFill = {"Preparing reader %d for read test.  ** Creating the test file may be time-consuming ** %s\r", 7, 1};
+const Line kSampleWriteError = {"Err writing sample data to %s for read test, %s, offset %lu:%lu %s\r", 10, 2};
+const Line kSampleTooSmall = {"Error: test file too small %s; err no=%d check disk space %s\r", 10, 2};
+
+// Messages of the phases' open (C4) and their own C3 line.
+const Line kWriteNoName = {"Write phase could not form unique filename for %s %s\n", 10, 2};
+struct OpenLines {
+    Line badClient;
+    Line badAdmin;
+    Line notHandled;
+    Line noFileBandwidth;
+    Line noExtended;
+    Line noPortServer;
+    Line noHandle;
+};
+const OpenLines kWriteOpenLines = {
+    {"Bad ZORLAN client pointer write phase opening file %s %s\r", 10, 2},
+    {"Bad ZORLAN Admin pointer write phase opening file %s %s\n", 10, 2},
+    {"Write phase detects Not a supported ZORLAN path %s %s\n", 10, 2},
+    {"Write phase could not reserve bandwidth for file %s %s\n", 10, 2},
+    {"Write phase could not convert from Varnex path (extended) %s %s\n", 10, 2},
+    {"Write phase could not reserve bandwidth for specific portserver %s %s\n", 10, 2},
+    {"ZORLAN InitializeFile write phase returned NULL handle for file %s %s\r", 10, 2},
+};
+const OpenLines kReadOpenLines = {
+    {"Bad ZORLAN client pointer read phase opening file %s %s\r", 10, 2},
+    {"Bad ZORLANAdmin pointer read phase opening file %s %s\n", 10, 2},
+    {"Not a supported ZORLAN path %s %s\n", 10, 2},
+    {"ZORLAN could not reserve bandwidth for file %s %s\n", 10, 2},
+    {"Could not convert from Varnex path (extended) %s %s\n", 10, 2},
+    {"ZORLAN could not reserve bandwidth for specific portserver %s %s\n", 10, 2},
+    {"ZORLAN InitializeFile read phase returned NULL handle for file %s %s\r", 10, 2},
+};
+const Line kEndOfFile = {"EOF detected reader %d file %s offset after read is high(%lu) low(%lu) ReadResult=%d %s\r", 5, 2};
+
+// The cycle's texts: the worker writes its open-error and end-of-file lines itself and
+// has no inexact-read line; the others are the standard ones.
+const TransferCycle::Texts kTexts = [] {
+    TransferCycle::Texts texts = TransferCycle::kStandardTexts;
+    texts.openErrorWrite = {nullptr, 0, 0};
+    texts.openErrorRead = {nullptr, 0, 0};
+    texts.openErrorNamesPath = false;
+    texts.inexactRead = {nullptr, 0, 0};
+    return texts;
+}();
+
+const TransferCycle::Traits kTraits = {
+    501'000,                               // yield budget
+    true,                                  // both phases yield to the timer thread
+    true,                                  // moves data
+    UInt32(kSampleBlock), UInt32(kSampleRunOffset),
+    false,
+    false,
+    &kTexts,
+};
+
+bool IsUNCPath(const char* path)
+{
+    return std::strlen(path) >= 3 && path[0] == '\\' && path[1] == '\\';
+}
+
+UInt32 High(UInt64 v)
+{
+    return UInt32(v >> 32);
+}
+
+UInt32 Low(UInt64 v)
+{
+    return UInt32(v & 0xffffffffu);
+}
+
+void CountUpTo(UInt32& counter)
+{
+    if (counter < TransferCycle::kCountLimit) {
+        ++counter;
+    }
+}
+
+// A path as a counted text; false when it does not fit.
+bool Counted(const char* path, Str255 out)
+{
+    const std::size_t length = std::strlen(path);
+    if (length > std::size_t(kMaxPathBytes)) {
+        return false;
+    }
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, path, length);
+    return true;
+}
+
+// The volume reference of a path's file specification, whatever FSMakeFSSpec says of the
+// file itself.
+SInt16 VolumeOf(const Str255 counted)
+{
+    FSSpec spec;
+    std::memset(&spec, 0, sizeof spec);
+    spec.vRefNum = 0;
+    FSMakeFSSpec(0, 0, counted, &spec);
+    return spec.vRefNum;
+}
+
+// A text into a CString; false (the CString unchanged) when it does not fit.
+bool Fit(const char* text, CString& out)
+{
+    if (std::strlen(text) > std::size_t(kMaxPathBytes)) {
+        return false;
+    }
+    out = text;
+    return true;
+}
+
+// The client's conversion of a path on a Mac volume of the shared storage; false when the
+// path or its conversion does not fit a path text.
+bool ConvertMacPath(ZORLANClient* client, const char* path, char (&out)[kConvertedPathBytes])
+{
+    out[0] = 0;
+    Str255 counted;
+    if (!Counted(path, counted)) {
+        return false;
+    }
+    client->ConvertFromMacPath(VolumeOf(counted), 0, 0, counted, kConvertedPathBytes, out);
+    out[kConvertedPathBytes - 1] = 0;
+    return std::strlen(out) <= std::size_t(kMaxPathBytes);
+}
+
+ZORLANClient* Client()
+{
+    return ZORLANLoader::t_zorlanClientPtr;
+}
+
+ZORLANAdmin* Admin()
+{
+    return ZORLANLoader::t_zorlanAdminPtr;
+}
+
+// The cycle through the client object.
+class ZORLANTransfers final : public TransferCycle {
+public:
+    ZORLANTransfers(ZORLANWorker& worker) : TransferCycle(worker, kTraits), zw(worker)
+    {
+        shared = worker.params.drivePath;
+        zw.ForceTIOExtensionOnPath(shared);
+    }
+    ~ZORLANTransfers() override
+    {
+        if (handle != 0) {
+            Close();
+        }
+        ReleaseReservation();
+    }
+
+    using TransferCycle::Log;
+
+    // How the set-up of one file (A1 to A3) went.
+    enum class Access { kOpen, kNotHandled, kNoFileReservation, kNoExtendedConversion, kNoPortServerReservation, kNoHandle };
+
+    // A1 to A3 on path, which becomes the path to use. In the read preparation a false
+    // InitializeFile is a failure as well as a missing handle, and a handle it gave is
+    // closed. conversionText receives an extended conversion's output.
+    Access OpenFile(CString& path, bool& varnex, bool& mac, bool preparation, char (&conversionText)[kConvertedPathBytes])
+    {
+        ZORLANClient* client = Client();
+        ZORLANAdmin* admin = Admin();
+        conversionText[0] = 0;
+        // A1
+        if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, path.GetChars(), &varnex, &mac)) {
+            return Access::kNotHandled;
+        }
+        // A2
+        if (varnex) {
+            reservation = admin->ReserveFileBandwidth(path.GetChars(), 1);
+            if (reservation == 0) {
+                return Access::kNoFileReservation;
+            }
+            const bool converted = admin->ConvertFromVarnexPathExtended(reservation, path.GetChars(), conversionText,
+                                                                         kConvertedPathBytes);
+            conversionText[kConvertedPathBytes - 1] = 0;
+            if (!converted || !Fit(conversionText, path)) {
+                ReleaseReservation();
+                return Access::kNoExtendedConversion;
+            }
+        } else if (mac) {
+            char out[kConvertedPathBytes];
+            if (!ConvertMacPath(client, path.GetChars(), out) || !Fit(out, path)) {
+                return Access::kNotHandled;
+            }
+        } else {
+            reservation = admin->ReservePortServerBandwidth(path.GetChars(), 1);
+            if (reservation == 0) {
+                return Access::kNoPortServerReservation;
+            }
+        }
+        // A3
+        handle = 0;
+        const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, path.GetChars(), &handle);
+        if (handle == 0 || (preparation && !initialized)) {
+            if (handle != 0) {
+                client->CloseFile(handle);
+                handle = 0;
+            }
+            return Access::kNoHandle;
+        }
+        return Access::kOpen;
+    }
+
+    void ReleaseReservation()
+    {
+        if (reservation != 0) {
+            Admin()->ReleaseBandwidth(reservation);
+            reservation = 0;
+        }
+    }
+
+    // R1 to R10.
+    bool PrepareSampleFile()
+    {
+        CFileList& list = *w.fileListPtr;
+        ZORLANClient* client = Client();
+        // R1, R2
+        Log(kPreparing, int(w.ReaderNumber));
+        FileReadWriteWorker::CleanupFiles(&w);
+
+        CString sample;
+        if (w.params.sharedFile) {
+            // R3
+            sample = w.params.drivePath;
+            zw.ForceTIOExtensionOnPath(sample);
+            bool varnex = false;
+            bool mac = false;
+            if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, sample.GetChars(), &varnex, &mac)) {
+                Log(kSharedNotHandled, sample.GetChars());
+                CountUpTo(w.results.readErrors);
+                return false;
+            }
+            list.AddFile(sample.GetChars());
+            // The existence test names the file the client will open: the converted path.
+            char converted[kConvertedPathBytes];
+            std::snprintf(converted, sizeof converted, "%s", sample.GetChars());
+            if (varnex) {
+                const bool ok = client->ConvertFromVarnexPath(sample.GetChars(), converted, kConvertedPathBytes);
+                converted[kConvertedPathBytes - 1] = 0;
+                if (!ok || !Fit(converted, sample)) {
+                    Log(kSharedNotConverted, converted);
+                    CountUpTo(w.results.readErrors);
+                    return false;
+                }
+            } else if (mac && !ConvertMacPath(client, sample.GetChars(), converted)) {
+                Log(kSharedNotHandled, sample.GetChars());
+                CountUpTo(w.results.readErrors);
+                return false;
+            }
+            if (client->FileExists(converted, nullptr)) {
+                return true;
+            }
+        } else {
+            // R4
+            if (!zw.MakeUniqueFilename(w.params.drivePath, false, sample)) {
+                if (StopAsked()) {
+                    return false;
+                }
+                Log(kReadNoName, w.params.drivePath.GetChars());
+                CountUpTo(w.results.readErrors);
+                return false;
+            }
+            zw.ForceTIOExtensionOnPath(sample);
+            list.AddFile(sample.GetChars());
+        }
+        // R5
+        if (w.fileListPtr != nullptr) {
+            w.fileListPtr->GetNextFileThreadSafe(sample);
+        }
+        // R6
+        const UInt64 sampleSize = UInt64(UInt32(w.params.maxFileSizeMB)) * kMiB;
+        if (sampleSize < kMiB) {
+            return false;
+        }
+        // R7
+        bool varnex = false;
+        bool mac = false;
+        char conversionText[kConvertedPathBytes];
+        const Access access = OpenFile(sample, varnex, mac, true, conversionText);
+        if (access != Access::kOpen) {
+            switch (access) {
+            case Access::kNotHandled: Log(kSampleNotHandled, sample.GetChars()); break;
+            case Access::kNoFileReservation: Log(kSampleNoFileBandwidth, sample.GetChars()); break;
+            case Access::kNoExtendedConversion: Log(kSampleNoExtended, conversionText); break;
+            case Access::kNoPortServerReservation: Log(kSampleNoPortServer, sample.GetChars()); break;
+            default: Log(kSampleNoHandle, sample.GetChars()); break;
+            }
+            CountUpTo(w.results.readErrors);
+            ReleaseReservation();
+            return false;
+        }
+        // R8
+        unsigned char block[kSampleRunBytes];
+        std::memset(block, kSampleByte, sizeof block);
+        SInt32 lastResult = 0;
+        UInt64 yieldClock = Micros();
+        UInt64 offset = kSampleRunOffset;
+        for (; !StopAsked() && offset < sampleSize; offset += kSampleBlock) {
+            lastResult = client->WriteFile(handle, High(offset), Low(offset), kSampleRunBytes, block);
+            if (Micros() - yieldClock >= kFillYieldMicros) {
+                Log(kPreparingFill, int(w.ReaderNumber));
+                LThread::Yield();
+                yieldClock = Micros();
+            }
+            if (lastResult <= 0) {
+                CountUpTo(w.results.readErrors);
+                if (OutputManager() != nil) {
+                    char text[kErrorTextBytes + 1] = {};
+                    client->GetErrorText(handle, text, kErrorTextBytes);
+                    text[kErrorTextBytes] = 0;
+                    Log(kSampleWriteError, sample.GetChars(), text, (unsigned long)High(offset),
+                        (unsigned long)Low(offset));
+                }
+                Close();
+                return false;
+            }
+        }
+        // R9
+        Close();
+        // R10
+        const UInt64 lastRun = offset - kSampleBlock;
+        if (lastRun < sampleSize - sampleSize / 4 || lastRun < UInt64(UInt32(w.params.transferSizeKB)) * 1024) {
+            CountUpTo(w.results.readErrors);
+            Log(kSampleTooSmall, sample.GetChars(), int(lastResult));
+            return false;
+        }
+        return !StopAsked();
+    }
+
+protected:
+    bool Exists(const char*) override { return false; }  // the search is the worker's own
+
+    OpenResult Open(Direction direction, const char* name, bool) override
+    {
+        const bool writing = direction == kWrite;
+        const OpenLines& lines = writing ? kWriteOpenLines : kReadOpenLines;
+        listed = name;
+        if (!writing) {
+            zw.ForceTIOExtensionOnPath(listed);
+        }
+        if (Client() == nullptr) {
+            Log(lines.badClient, listed.GetChars());
+            return {false, false, 0};
+        }
+        if (Admin() == nullptr) {
+            Log(lines.badAdmin, listed.GetChars());
+            return {false, false, 0};
+        }
+        path = listed;
+        char conversionText[kConvertedPathBytes];
+        switch (OpenFile(path, zw.isVarnexPath, zw.isMacVolumePath, false, conversionText)) {
+        case Access::kOpen: return {true, false, 0};
+        case Access::kNotHandled: Log(lines.notHandled, listed.GetChars()); break;
+        case Access::kNoFileReservation: Log(lines.noFileBandwidth, listed.GetChars()); break;
+        case Access::kNoExtendedConversion: Log(lines.noExtended, conversionText); break;
+        case Access::kNoPortServerReservation: Log(lines.noPortServer, listed.GetChars()); break;
+        case Access::kNoHandle: Log(lines.noHandle, path.GetChars()); break;
+        }
+        ReleaseReservation();
+        return {false, false, 0};
+    }
+
+    const char* OpenedName(const CString&) override { return path.GetChars(); }
+
+    UInt64 SetUpFile(Direction) override
+    {
+        offset = 0;
+        return kFileCap;
+    }
+
+    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    {
+        if (direction == kWrite) {
+            const SInt32 n = Client()->WriteFile(handle, High(offset), Low(offset), SInt32(length), buffer);
+            if (n > 0) {
+                offset += UInt64(n);
+            }
+            return n;
+        }
+        const SInt32 n = Client()->ReadFile(handle, High(offset), Low(offset), SInt32(length), buffer);
+        offset += length;  // the next read offset advances by a whole transfer, whatever came
+        return n;
+    }
+
+    Outcome Judge(Direction direction, SInt64 moved) override
+    {
+        // 0 or -1 (or any other negative count, which moves no bytes) is a failed write and
+        // the end of the file for a read.
+        if (moved <= 0) {
+            return {direction == kWrite ? Outcome::kFailed : Outcome::kEndOfFile, int(moved)};
+        }
+        return {Outcome::kMoved, 0};
+    }
+
+    void LogEndOfFile(const char* name, const Outcome& outcome) override
+    {
+        Log(kEndOfFile, int(w.ReaderNumber), name, (unsigned long)High(offset), (unsigned long)Low(offset),
+            outcome.number);
+    }
+
+    void Close() override
+    {
+        if (handle != 0 && Client() != nullptr) {
+            Client()->CloseFile(handle);
+        }
+        handle = 0;
+        ReleaseReservation();
+    }
+
+    void* TakeBuffer(Direction, UInt32 bytes) override
+    {
+        block = NewHandle(Size(bytes));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        HLock(block);
+        return *block;
+    }
+
+    void ReleaseBuffer(Direction, void*) override
+    {
+        DisposeHandle(block);
+        block = nullptr;
+    }
+
+    bool MakeNewName(const CString&, CString& name) override
+    {
+        // The search strips the file name of a shared file itself.
+        if (zw.MakeUniqueFilename(w.params.drivePath, w.params.sharedFile, name)) {
+            zw.ForceTIOExtensionOnPath(name);
+            return true;
+        }
+        if (!StopAsked()) {
+            Log(kWriteNoName, w.params.drivePath.GetChars());
+            CountUpTo(w.results.writeErrors);
+        }
+        return false;
+    }
+
+    bool RetryWithoutName() override { return true; }
+
+    const char* SharedReadFile() override { return shared.GetChars(); }
+
+private:
+    static UInt64 Micros()
+    {
+        UnsignedWide now;
+        Microseconds(&now);
+        return (UInt64(now.hi) << 32) | now.lo;
+    }
+
+    ZORLANWorker& zw;
+    CString shared;    // the shared read file as the list names it
+    CString listed;    // the file as the list gave it
+    CString path;      // the path the client opened
+    ZORLANFileHandle handle = 0;
+    ZORLANReservation reservation = 0;
+    UInt64 offset = 0;  // bytes written, or the next read offset
+    Handle block = nullptr;
+};
+
+void ShowStartAlert(int explanation)
+{
+    CString message;
+    CString detail;
+    message.LoadString(kAlertStartFailed);
+    detail.LoadString(explanation);
+    AlertStdAlertParamRec param;
+    param.movable = false;
+    param.helpButton = false;
+    param.filterProc = nullptr;
+    param.defaultText = kAlertDefaultOKText;
+    param.cancelText = nullptr;
+    param.otherText = nullptr;
+    param.defaultButton = kAlertStdAlertOKButton;
+    param.cancelButton = kAlertStdAlertCancelButton;
+    param.position = kWindowCenterOnParentWindow;
+    SInt16 hit = 0;
+    StandardAlert(kAlertPlainAlert, message.GetUChars(), detail.GetUChars(), &param, &hit);
+}
+
+}  // namespace
+
+ZORLANWorker::ZORLANWorker() : isMacVolumePath(false), isVarnexPath(false) {}
+
+ZORLANWorker::~ZORLANWorker() {}
+
+SInt32 ZORLANWorker::WritePhase(FileReadWriteWorker* w)
+{
+    auto* worker = dynamic_cast<ZORLANWorker*>(w);
+    if (worker == nullptr) {
+        return 0;
+    }
+    ZORLANTransfers cycle(*worker);
+    return cycle.RunPhase(TransferCycle::kWrite);
+}
+
+SInt32 ZORLANWorker::ReadPhase(FileReadWriteWorker* w)
+{
+    auto* worker = dynamic_cast<ZORLANWorker*>(w);
+    if (worker == nullptr) {
+        return 0;
+    }
+    ZORLANTransfers cycle(*worker);
+    return cycle.RunPhase(TransferCycle::kRead);
+}
+
+bool ZORLANWorker::PrepareForReadPhase(FileReadWriteWorker* w)
+{
+    auto* worker = dynamic_cast<ZORLANWorker*>(w);
+    if (worker == nullptr || worker->fileListPtr == nullptr) {
+        return false;
+    }
+    ZORLANTransfers cycle(*worker);
+    return cycle.PrepareSampleFile();
+}
+
+bool ZORLANWorker::PrepareWorker()
+{
+    int explanation = 0;
+    if (ZORLANLoader::t_zorlanBundleRef == nullptr) {
+        explanation = kAlertNotInstalled;
+    } else if (ZORLANLoader::t_zorlanClientPtr == nullptr) {
+        explanation = kAlertDidNotStart;
+    } else if (ZORLANLoader::t_zorlanAdminBundleRef == nullptr) {
+        explanation = kAlertNotInstalled;
+    } else if (ZORLANLoader::t_zorlanAdminPtr == nullptr) {
+        explanation = kAlertDidNotStart;
+    } else if (!Is_ZORLAN_Handled_Path(ZORLANLoader::t_zorlanClientPtr, params.drivePath.GetChars(), &isVarnexPath,
+                                       &isMacVolumePath)) {
+        explanation = kAlertNotOnSharedStorage;
+    }
+    if (explanation != 0) {
+        ShowStartAlert(explanation);
+        return false;
+    }
+    return true;
+}
+
+bool ZORLANWorker::CleanupWorker()
+{
+    return true;
+}
+
+void ZORLANWorker::ForceTIOExtensionOnPath(CString& path)
+{
+    const char* text = path.GetChars();
+    const std::size_t length = std::strlen(text);
+    if (length >= 4 && std::toupper(static_cast<unsigned char>(text[length - 4])) == '.' &&
+        std::toupper(static_cast<unsigned char>(text[length - 3])) == 'T' &&
+        std::toupper(static_cast<unsigned char>(text[length - 2])) == 'I' &&
+        std::toupper(static_cast<unsigned char>(text[length - 1])) == 'O') {
+        return;
+    }
+    if (length + 4 > std::size_t(kMaxPathBytes)) {
+        // A path that cannot take the extension names no file: cutting it would name
+        // another one. The empty path is refused by every use.
+        path.Empty();
+        return;
+    }
+    path.Append(".tio");
+}
+
+bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileName, CString& name)
+{
+    // U1
+    char dir[kConvertedPathBytes];
+    std::snprintf(dir, sizeof dir, "%s", const_cast<CString&>(directory).GetChars());
+    ZORLANClient* client = ZORLANLoader::t_zorlanClientPtr;
+    if (client == nullptr) {
+        return false;
+    }
+    // U2: the file name goes after the path's last separator: "\" in a UNC path, "/" in a
+    // POSIX path, ":" in a volume path.
+    if (stripFileName) {
+        const char separator = IsUNCPath(dir) ? '\\' : dir[0] == '/' ? '/' : ':';
+        char* last = std::strrchr(dir, separator);
+        if (last == nullptr) {
+            dir[0] = 0;
+        } else {
+            last[1] = 0;
+        }
+    }
+    // U3
+    const std::size_t length = std::strlen(dir);
+    if (length == 0 || dir[length - 1] != '\\') {
+        std::strcat(dir, "\\");
+    }
+
+    ZORLANAdmin* admin = ZORLANLoader::t_zorlanAdminPtr;
+    ZORLANTransfers lines(*this);
+    // U4
+    for (int n = 0; n < kNameCandidates; ++n) {
+        if (stop) {
+            return false;
+        }
+        const long m = long(fileCounter) + n;
+        // U4.1, U4.2: a name that does not fit a path text is refused, never cut.
+        // Room for any directory of the buffer above and any number: nothing is cut here.
+        char candidate[kConvertedPathBytes + 32];
+        char temporary[kConvertedPathBytes + 32];
+        char final[kConvertedPathBytes + 32];
+        std::snprintf(candidate, sizeof candidate, "%sIOT%ld.tio", dir, m);
+        std::snprintf(temporary, sizeof temporary, "%sIOT%ld.rnm", dir, m);
+        std::snprintf(final, sizeof final, "%sIOT%ld.tio", dir, m);
+        if (!Fit(candidate, name)) {
+            return false;
+        }
+        lines.Log(kChecking, candidate);
+
+        // U4.3
+        bool varnex = false;
+        bool mac = false;
+        if (!Is_ZORLAN_Handled_Path(client, temporary, &varnex, &mac)) {
+            return false;
+        }
+        // A failed conversion is an error of the read preparation; in a write phase the
+        // phase counts its own error for the failed search.
+        auto conversionFailed = [&](const Line& line, const char* asBuilt) {
+            lines.Log(line, asBuilt);
+            if (results.kind != 2) {
+                CountUpTo(results.readErrors);
+            }
+            return false;
+        };
+        ZORLANReservation reservation = 0;
+        if (varnex) {
+            // U4.4
+            char converted[kConvertedPathBytes];
+            if (!client->ConvertFromVarnexPath(temporary, converted, kConvertedPathBytes) ||
+                std::strlen(converted) > std::size_t(kMaxPathBytes)) {
+                return conversionFailed(kConversionFailed1, temporary);
+            }
+            std::strcpy(temporary, converted);
+            if (!client->ConvertFromVarnexPath(final, converted, kConvertedPathBytes) ||
+                std::strlen(converted) > std::size_t(kMaxPathBytes)) {
+                return conversionFailed(kConversionFailed2, final);
+            }
+            std::strcpy(final, converted);
+            reservation = admin != nullptr ? admin->ReserveFileBandwidth(final, 1) : 0;
+            if (reservation == 0) {
+                lines.Log(kNoFileBandwidth, final);
+                continue;
+            }
+        } else if (mac) {
+            // U4.5
+            char converted[kConvertedPathBytes];
+            if (!ConvertMacPath(client, temporary, converted)) {
+                return conversionFailed(kConversionFailed1, temporary);
+            }
+            std::strcpy(temporary, converted);
+            if (!ConvertMacPath(client, final, converted)) {
+                return conversionFailed(kConversionFailed2, final);
+            }
+            std::strcpy(final, converted);
+        } else {
+            // U4.6
+            reservation = admin != nullptr ? admin->ReservePortServerBandwidth(temporary, 1) : 0;
+            if (reservation == 0) {
+                lines.Log(kNoPortServerBandwidth, temporary);
+                continue;
+            }
+        }
+        auto release = [&] {
+            if (reservation != 0) {
+                admin->ReleaseBandwidth(reservation);
+                reservation = 0;
+            }
+        };
+        // U4.7
+        if (client->FileExists(temporary, nullptr) || client->FileExists(final, nullptr)) {
+            release();
+            continue;
+        }
+        // U4.8: a handle given with a refusal is closed, not left open.
+        ZORLANFileHandle handle = 0;
+        const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, temporary, &handle);
+        if (!initialized || handle == 0) {
+            if (handle != 0) {
+                client->CloseFile(handle);
+            }
+            release();
+            lines.Log(kCouldNotOpenUnique, temporary);
+            continue;
+        }
+        // U4.9
+        const SInt32 written = client->WriteFile(handle, 0, 0, kStampBytes, kStamp);
+        if (written == 0 || written == -1) {
+            client->CloseFile(handle);
+            client->DeleteFile(temporary);
+            release();
+            lines.Log(kCouldNotWriteUnique, temporary);
+            continue;
+        }
+        // U4.10
+        client->CloseFile(handle);
+        release();
+        if (!client->RenameFile(temporary, final, 0)) {
+            client->DeleteFile(temporary);
+            continue;
+        }
+        fileCounter += n + 1;
+        NoteCreatedFile(candidate);
+        return true;  // the name as built, not converted
+    }
+    // U5
+    return false;
+}
+
+SInt32 ZORLANWorker::VCleanupFiles()
+{
+    // D1 to D3
+    if (fileListPtr == nullptr) {
+        return -1;
+    }
+    if (params.sharedFile) {
+        return 0;
+    }
+    ZORLANClient* client = ZORLANLoader::t_zorlanClientPtr;
+    if (client == nullptr) {
+        return -1;
+    }
+    // D4: the results of the conversions and of the deletion are not looked at.
+    CString listed;
+    while (fileListPtr->RemoveFileThreadSafe(listed)) {
+        char path[kConvertedPathBytes];
+        std::snprintf(path, sizeof path, "%s", listed.GetChars());
+        bool varnex = false;
+        bool mac = false;
+        if (Is_ZORLAN_Handled_Path(client, path, &varnex, &mac)) {
+            if (varnex) {
+                client->ConvertFromVarnexPath(path, path, kConvertedPathBytes);
+                path[kConvertedPathBytes - 1] = 0;
+            } else if (mac) {
+                char converted[kConvertedPathBytes];
+                ConvertMacPath(client, path, converted);
+                std::memcpy(path, converted, sizeof path);
+            }
+        }
+        client->DeleteFile(path);
+    }
+    // D5
+    return 0;
+}
+
+bool ZORLANWorker::Is_ZORLAN_Handled_Path(ZORLANClient* client, const char* path, bool* isVarnex, bool* isMac)
+{
+    // K1
+    if (client == nullptr || path == nullptr || path[0] == 0) {
+        return false;
+    }
+    char scratch[kConvertedPathBytes];
+    // K2
+    if (IsUNCPath(path)) {
+        if (client->CheckPortServerPath(path, scratch, kConvertedPathBytes)) {
+            if (isVarnex != nullptr) {
+                *isVarnex = false;
+            }
+            if (isMac != nullptr) {
+                *isMac = false;
+            }
+            return true;
+        }
+        if (client->ConvertFromVarnexPath(path, scratch, kConvertedPathBytes)) {
+            if (isVarnex != nullptr) {
+                *isVarnex = true;
+            }
+            if (isMac != nullptr) {
+                *isMac = false;
+            }
+            return true;
+        }
+        return false;
+    }
+    // K3
+    Str255 counted;
+    if (!Counted(path, counted) || !client->IsHandledPath(VolumeOf(counted))) {
+        return false;
+    }
+    if (isVarnex != nullptr) {
+        *isVarnex = false;
+    }
+    if (isMac != nullptr) {
+        *isMac = true;
+    }
+    return true;
+}
+
+bool ZORLANWorker::canZORLANHandleThisPath(const char* path)
+{
+    if (ZORLANLoader::t_zorlanClientPtr == nullptr) {
+        return false;
+    }
+    bool varnex = false;
+    bool mac = false;
+    return Is_ZORLAN_Handled_Path(ZORLANLoader::t_zorlanClientPtr, path, &varnex, &mac);
+}
+
+UInt64 ZORLANWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
+{
+    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
+    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
+    return (a - b) / 1000;
+}
