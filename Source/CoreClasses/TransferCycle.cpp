@@ -356,7 +356,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
             if (writing) {
                 if (!ChooseWriteFile(directory, name, newName)) {
                     if (RetryWithoutName()) {
-                        SleepChecked(kOpenRetryWaitMS);
+                        SleepChecked(kRetryWaitMS);
                         continue;
                     }
                     break;
