@@ -17,6 +17,7 @@
 #include "LStdViews.h"
 #include "LTextEditView.h"
 
+#include "CIOTesterDlg.h"
 #include "CPicture.h"
 #include "CScroll.h"
 #include "CSlider.h"
@@ -24,9 +25,8 @@
 #include "Graph.h"
 
 // The program's own classes join RegisterClasses as they arrive; until then their lines
-// are kept, in their places, as comments: CIOTesterDlg, CSettingsDlg, CLogFilesDlg,
-// CProgramInfoDlg, CScanVolumesDlg, CShutDownDlg, LEditPopupMenu, LEditPopupView,
-// LColorEditView.
+// are kept, in their places, as comments: CSettingsDlg, CLogFilesDlg, CProgramInfoDlg,
+// CScanVolumesDlg, CShutDownDlg, LEditPopupMenu, LEditPopupView, LColorEditView.
 
 namespace {
 const ResIDT layout_MainWindow = 2128;
@@ -62,7 +62,7 @@ void CIOTester::RegisterClasses()
     RegisterClass_(LRadioGroupView, 'rgpv');
     RegisterClass_(LTabGroup, 'tabg');
     RegisterClass_(LListBox, 'lbox');
-    // RegisterClass_(CIOTesterDlg, 'IOTD');
+    RegisterClass_(CIOTesterDlg, 'IOTD');
     // RegisterClass_(CSettingsDlg, 'SetD');
     // RegisterClass_(CLogFilesDlg, 'LogD');
     // RegisterClass_(CProgramInfoDlg, 'InfD');
@@ -131,7 +131,10 @@ void CIOTester::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boole
 
 void CIOTester::DoQuit(SInt32 inSaveOption)
 {
-    // With the main window's class in: if (mainWindow != nil) { mainWindow->DoClose(); return; }
+    if (mainWindow != nil) {
+        mainWindow->DoClose();
+        return;
+    }
     LApplication::DoQuit(kAEAsk);
 }
 
@@ -141,9 +144,7 @@ CIOTesterDlg* CIOTester::InitializeWindow()
         DoQuit(kAEAsk);
     }
     LWindow* window = LWindow::CreateWindow(layout_MainWindow, this);
-    // With the main window's class in: mainWindow = dynamic_cast<CIOTesterDlg*>(window);
-    (void)window;
-    mainWindow = nil;
+    mainWindow = dynamic_cast<CIOTesterDlg*>(window);
     ThrowIfNil_(mainWindow);
     return mainWindow;
 }
