@@ -13,6 +13,8 @@
 #include "Series.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -332,7 +334,9 @@ TEST_F(MainWindow, RendersAFrameOfARunningTest)
     window->Draw(nil);
     const QImage& image = *Host::PortImage(window->GetWindowPort());
     std::filesystem::create_directories(IOT_TEST_OUTPUT);
-    EXPECT_TRUE(image.save(QString::fromStdString(std::string(IOT_TEST_OUTPUT) + "/MainWindow.png")));
+    // The whole window with its standard controls, as the screen shows it.
+    const QImage shown = window->GetHostWidget()->grab().toImage();
+    EXPECT_TRUE(shown.save(QString::fromStdString(std::string(IOT_TEST_OUTPUT) + "/MainWindow.png")));
     // The frame of the window in its colour, at the middle of its left edge.
     const int r = window->GetPixelRatio();
     EXPECT_EQ(image.pixel(10 * r, 300 * r) | 0xFF000000u, qRgb(0x90, 0x3A, 0xAC));
