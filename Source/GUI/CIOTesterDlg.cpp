@@ -107,10 +107,12 @@ CIOTesterDlg::~CIOTesterDlg()
         *led = nil;
     }
     outputMgr.CloseFiles();
-    // The timer thread outlives the event loop only; it must not call a window that is gone.
-    if (cTimer != nil && cTimer->target == this) {
-        cTimer->target = nil;
-        cTimer = nil;
+    // The timer thread must never call a window that is gone: it ends at its next tick.
+    if (ownTimer != nil) {
+        ownTimer->target = nil;
+        if (cTimer == ownTimer) {
+            cTimer = nil;
+        }
     }
 }
 
@@ -185,6 +187,7 @@ void CIOTesterDlg::FinishCreateSelf()
 
     cTimer = new CTimerThread;
     cTimer->target = this;
+    ownTimer = cTimer;
     cTimer->Resume();
 }
 

@@ -140,6 +140,9 @@ public:
     IOTestResults results;
 
 private:
+    // The timer thread this window started (cTimer names the newest window's).
+    CTimerThread* ownTimer = nil;
+
     void FrameWindow(SInt16 inOffsetH, SInt16 inOffsetV);
     void ShowAlert(int errorItem, int explanationItem);
     void WriteLine(const char* format, int mask, COutputMgr::outFileLevels level);
