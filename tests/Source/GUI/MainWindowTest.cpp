@@ -294,33 +294,28 @@ TEST_F(MainWindow, DestroyingTheWindowClosesTheFiles)
     EXPECT_EQ(cTimer, nullptr);
 }
 
-// The themes' two arrow layouts: the step-left button that does not fit is hidden.
-TEST(MainWindowArrows, TheStepLeftButtonFollowsTheThemesArrows)
+// The themes' two arrow layouts: the step-left button that does not fit is hidden. (The
+// fixture's window has the arrows at each end; another window is built with them together.)
+TEST_F(MainWindow, TheStepLeftButtonFollowsTheThemesArrows)
 {
-    Clocks::TestClock clock{1000};
-    Clocks::ScopedClock installed{clock};
     struct Case {
-        ThemeScrollBarArrowStyle theme;
+        CIOTesterDlg* window;
         PaneIDT used, hidden;
         SInt32 arrowStyle;
     };
-    for (const Case& c : {Case{kThemeScrollBarArrowsSingle, 860, 760, 1}, Case{kThemeScrollBarArrowsLowerRight, 760, 860, 2}}) {
-        SetThemeScrollBarArrowStyle(c.theme);
-        {
-            CIOTester app;
-            app.ObeyCommand(cmd_OpenMainWindow, nil);
-            CIOTesterDlg* window = app.GetMainWindow();
-            ASSERT_NE(window, nullptr);
-            EXPECT_EQ(static_cast<LPane*>(window->stepLeftButton), window->FindPaneByID(c.used));
-            EXPECT_EQ(static_cast<LPane*>(window->stepRightButton), window->FindPaneByID(770));
-            LPane* hidden = window->FindPaneByID(c.hidden);
-            EXPECT_FALSE(hidden->IsVisibleOwn());
-            EXPECT_FALSE(hidden->IsEnabled());
-            EXPECT_EQ(window->positionScroll->arrowStyle, c.arrowStyle);
-        }
-        ThreadScheduler::RunUntil([] { return ThreadScheduler::LiveThreadCount() == 0; });
-    }
+    SetThemeScrollBarArrowStyle(kThemeScrollBarArrowsLowerRight);
+    ASSERT_TRUE(app->ObeyCommand(cmd_OpenMainWindow, nil));
     SetThemeScrollBarArrowStyle(kThemeScrollBarArrowsSingle);
+    ASSERT_NE(app->GetMainWindow(), window);
+    for (const Case& c : {Case{window, 860, 760, 1}, Case{app->GetMainWindow(), 760, 860, 2}}) {
+        SCOPED_TRACE(c.arrowStyle);
+        EXPECT_EQ(static_cast<LPane*>(c.window->stepLeftButton), c.window->FindPaneByID(c.used));
+        EXPECT_EQ(static_cast<LPane*>(c.window->stepRightButton), c.window->FindPaneByID(770));
+        LPane* hidden = c.window->FindPaneByID(c.hidden);
+        EXPECT_FALSE(hidden->IsVisibleOwn());
+        EXPECT_FALSE(hidden->IsEnabled());
+        EXPECT_EQ(c.window->positionScroll->arrowStyle, c.arrowStyle);
+    }
 }
 
 // One frame of the window in the middle of a test, for a person to look at.
