@@ -21,9 +21,11 @@ QApplication& EnsureApplication()
 
 #if defined(IOT_ASAN_FIBERS)
 // Sanitizer builds: the system's font configuration library keeps a cache for the life of
-// the process that the leak checker reports at exit; it is not ours to free.
+// the process, and the D-Bus library a message buffer once a window is shown on a display
+// server, that the leak checker reports at exit; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif

@@ -17,6 +17,7 @@
 #include "LStdViews.h"
 #include "LTextEditView.h"
 
+#include "CIOTesterDlg.h"
 #include "CLogFilesDlg.h"
 #include "CPicture.h"
 #include "CProgramInfoDlg.h"
@@ -30,9 +31,6 @@
 #include "LColorEditView.h"
 #include "LEditPopupMenu.h"
 #include "LEditPopupView.h"
-
-// The main window's class joins RegisterClasses when it arrives; until then its line is
-// kept, in its place, as a comment.
 
 namespace {
 const ResIDT layout_MainWindow = 2128;
@@ -68,7 +66,7 @@ void CIOTester::RegisterClasses()
     RegisterClass_(LRadioGroupView, 'rgpv');
     RegisterClass_(LTabGroup, 'tabg');
     RegisterClass_(LListBox, 'lbox');
-    // RegisterClass_(CIOTesterDlg, 'IOTD');
+    RegisterClass_(CIOTesterDlg, 'IOTD');
     RegisterClass_(CSettingsDlg, 'SetD');
     RegisterClass_(CLogFilesDlg, 'LogD');
     RegisterClass_(CProgramInfoDlg, 'InfD');
@@ -137,7 +135,10 @@ void CIOTester::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boole
 
 void CIOTester::DoQuit(SInt32 inSaveOption)
 {
-    // With the main window's class in: if (mainWindow != nil) { mainWindow->DoClose(); return; }
+    if (mainWindow != nil) {
+        mainWindow->DoClose();
+        return;
+    }
     LApplication::DoQuit(kAEAsk);
 }
 
@@ -147,9 +148,7 @@ CIOTesterDlg* CIOTester::InitializeWindow()
         DoQuit(kAEAsk);
     }
     LWindow* window = LWindow::CreateWindow(layout_MainWindow, this);
-    // With the main window's class in: mainWindow = dynamic_cast<CIOTesterDlg*>(window);
-    (void)window;
-    mainWindow = nil;
+    mainWindow = dynamic_cast<CIOTesterDlg*>(window);
     ThrowIfNil_(mainWindow);
     return mainWindow;
 }

@@ -132,13 +132,17 @@ protected:
 
     SInt64 Move(Direction direction, void* buffer, UInt32 length) override
     {
-        return direction == kWrite ? posix::write(fd, buffer, length) : posix::read(fd, buffer, length);
+        const SInt64 n = direction == kWrite ? posix::write(fd, buffer, length) : posix::read(fd, buffer, length);
+        if (n < 0) {
+            failure = errno;
+        }
+        return n;
     }
 
     Outcome Judge(Direction direction, SInt64 moved) override
     {
         if (moved < 0) {
-            return {Outcome::kFailed, errno};
+            return {Outcome::kFailed, failure};
         }
         if (moved == 0 && direction == kRead) {
             return {Outcome::kEndOfFile, -39};
@@ -246,6 +250,7 @@ protected:
 private:
     FSSpec& sampleSpec;
     int fd = -1;
+    int failure = 0;  // errno of the last failed transfer
     char path[1024] = {};
     unsigned char* fill = nullptr;
 };

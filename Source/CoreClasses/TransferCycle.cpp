@@ -18,7 +18,7 @@ namespace {
 constexpr UInt64 kMiB = 1'048'576;
 constexpr int kScratchCandidates = 13'000;
 constexpr UInt32 kSleepSliceMS = 250;
-constexpr UInt32 kOpenRetryWaitMS = 1000;
+constexpr UInt32 kRetryWaitMS = 1000;  // after a failed open or transfer
 constexpr UInt32 kClosingWaitMS = 1100;
 constexpr unsigned char kWriteByte = 0x1A;
 
@@ -356,7 +356,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
             if (writing) {
                 if (!ChooseWriteFile(directory, name, newName)) {
                     if (RetryWithoutName()) {
-                        SleepChecked(kOpenRetryWaitMS);
+                        SleepChecked(kRetryWaitMS);
                         continue;
                     }
                     break;
@@ -382,7 +382,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 CountError(direction);
                 // A file that cannot be opened is tried again a second later, not at once.
-                SleepChecked(kOpenRetryWaitMS);
+                SleepChecked(kRetryWaitMS);
             } else {
                 // C5
                 if (exclusive && traits.movesData) {
@@ -445,10 +445,11 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         MPEnterCriticalRegion(*w.GlobalReadCritSecPtr, kDurationForever);
                     }
                     // C11: only the I/O call between the two readings
+                    const UInt32 amount = writing ? length : T;
                     UnsignedWide t0;
                     UnsignedWide t1;
                     Microseconds(&t0);
-                    const SInt64 moved = Move(direction, buffer, writing ? length : T);
+                    const SInt64 moved = Move(direction, buffer, amount);
                     Microseconds(&t1);
                     const Outcome outcome = Judge(direction, moved);
                     if (region) {
@@ -507,6 +508,10 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 // C14
                 Close();
+                if (failed) {
+                    // A failing device is tried again a second later, not at once.
+                    SleepChecked(kRetryWaitMS);
+                }
             }
             // C15
             if (!StopAsked() && w.FileOpenDelayMS != 0) {

@@ -2,14 +2,17 @@
 
 #include "LStream.h"
 
-#if __has_include("CIOTesterDlg.h")
 #include "CIOTesterDlg.h"
-#define IOT_HAS_MAIN_WINDOW 1
-#endif
+#include "CShutdownThread.h"
 
 CShutDownDlg::CShutDownDlg(LStream* inStream) : LWindow(inStream), mainDlg(nil) {}
 
-CShutDownDlg::~CShutDownDlg() = default;
+CShutDownDlg::~CShutDownDlg()
+{
+    if (poller != nil) {
+        poller->target = nil;
+    }
+}
 
 void CShutDownDlg::DrawSelf() { LWindow::DrawSelf(); }
 
@@ -21,9 +24,5 @@ void CShutDownDlg::SetIOTestMainDlg(CIOTesterDlg& inMainDlg) { mainDlg = &inMain
 
 Boolean CShutDownDlg::IsMainDlgTestRunning()
 {
-#ifdef IOT_HAS_MAIN_WINDOW
     return mainDlg != nil && mainDlg->IsATestRunning();
-#else
-    return false;  // no main window's class in this build, so no main window to wait for
-#endif
 }

@@ -5,6 +5,7 @@
 #include "LWindow.h"
 
 class CIOTesterDlg;
+class CShutdownThread;
 class LStream;
 
 class CShutDownDlg : public LWindow {
@@ -26,4 +27,7 @@ public:
     virtual Boolean IsMainDlgTestRunning();
 
     CIOTesterDlg* mainDlg;  // not owned
+    // The thread that polls through this window, which lets go of it when the window goes
+    // (when the application is deleted with the thread still sleeping).
+    CShutdownThread* poller = nil;
 };

@@ -10,12 +10,24 @@ CShutdownThread::CShutdownThread()
     AddAttachment(new LYieldAttachment(-1));
 }
 
-CShutdownThread::~CShutdownThread() = default;
+CShutdownThread::~CShutdownThread()
+{
+    if (target != nil && target->poller == this) {
+        target->poller = nil;
+    }
+}
 
 void* CShutdownThread::Run()
 {
+    if (target == nil) {
+        return nil;
+    }
+    target->poller = this;
     while (target->IsMainDlgTestRunning()) {
         Sleep(kPollIntervalMS);
+        if (target == nil) {  // the window went while this thread slept
+            return nil;
+        }
     }
     ZORLANLoader::UnLoadZORLANLibrary();
     char quitAtOnce = 0;  // a parameter: quit without asking the main window again

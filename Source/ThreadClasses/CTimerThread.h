@@ -1,4 +1,5 @@
-// The main window's timer thread: it calls the window every 333 ms, for ever.
+// The main window's timer thread: it calls the window every 333 ms for as long as the
+// window exists, which is the life of the program.
 //
 // Its Thread Manager ID is published in m_threadID, so that the workers can yield
 // straight to it and the window's polling keeps running during unpaced transfers. Until

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CIOTester.h"
+#include "CIOTesterDlg.h"
+#include "Clocks.h"
+#include "LThread.h"
 #include "LException.h"
 #include "LWindow.h"
 #include "LBroadcaster.h"
@@ -34,7 +37,7 @@ TEST(CIOTester, RegistersTheClassLibrarysClassesInOrder)
     // The IDs come in this order, after the window class and the Appearance group (the
     // classes still to come take their places between them).
     const std::vector<ClassIDT> library = {'gbox', 'capt', 'edit', 'pbut', 'butn', 'pict', 'view',
-                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'Digi', 'brda',
+                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'IOTD', 'Digi', 'brda',
                                            'Scrl', 'Sldr', 'Grph', 'LPic'};
     std::vector<ClassIDT> seen;
     for (ClassIDT id : order) {
@@ -48,25 +51,48 @@ TEST(CIOTester, RegistersTheClassLibrarysClassesInOrder)
     }
 }
 
-TEST(CIOTester, CommandOpenMainWindowIsAlwaysEnabledAndFailsWithNilPWithoutAMainWindow)
+// Command 2 is always enabled; each use builds another main window from layout 2128 and
+// the application keeps the newest; a layout of another window class fails with 'nilP'.
+TEST(CIOTester, CommandOpenMainWindowBuildsTheNewestMainWindow)
 {
-    CIOTester app;
-    Boolean enabled = false, usesMark = true;
-    UInt16 mark = 9;
-    Str255 name = {0};
-    app.FindCommandStatus(cmd_OpenMainWindow, enabled, usesMark, mark, name);
-    EXPECT_TRUE(enabled);
-    EXPECT_TRUE(usesMark);  // untouched
-    EXPECT_EQ(mark, 9);
-    testing::internal::CaptureStderr();
-    try {
-        app.ObeyCommand(cmd_OpenMainWindow, nil);
-        ADD_FAILURE() << "no exception";
-    } catch (const LException& e) {
-        EXPECT_EQ(e.GetErrorCode(), ExceptionCode('nilP'));
+    Clocks::TestClock clock{1000};
+    Clocks::ScopedClock installed{clock};
+    {
+        CIOTester app;
+        Boolean enabled = false, usesMark = true;
+        UInt16 mark = 9;
+        Str255 name = {0};
+        app.FindCommandStatus(cmd_OpenMainWindow, enabled, usesMark, mark, name);
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(usesMark);  // untouched
+        EXPECT_EQ(mark, 9);
+
+        EXPECT_EQ(app.GetMainWindow(), nullptr);
+        const size_t before = LWindow::GetWindowList().size();
+        EXPECT_TRUE(app.ObeyCommand(cmd_OpenMainWindow, nil));
+        CIOTesterDlg* first = app.GetMainWindow();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(LWindow::GetWindowList().size(), before + 1);
+        EXPECT_EQ(first->GetSuperCommander(), &app);
+        EXPECT_TRUE(app.ObeyCommand(cmd_OpenMainWindow, nil));
+        EXPECT_NE(app.GetMainWindow(), first);
+        EXPECT_EQ(LWindow::GetWindowList().size(), before + 2);
+
+        ScratchFolder folder;
+        LWindow::SetLayoutFolder(folder.Posix());
+        std::ofstream(folder.Posix("2128.layout")) << "window 'wind' 2128\n    bounds 100 100 200 300\nend\n";
+        try {
+            app.ObeyCommand(cmd_OpenMainWindow, nil);
+            ADD_FAILURE() << "no exception";
+        } catch (const LException& e) {
+            EXPECT_EQ(e.GetErrorCode(), ExceptionCode('nilP'));
+        }
+        EXPECT_EQ(app.GetMainWindow(), nullptr);
+        LWindow::SetLayoutFolder("");
     }
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(app.GetMainWindow(), nullptr);
+    // Both windows' timers end once their windows are gone.
+    ThreadScheduler::RunUntil([] { return ThreadScheduler::LiveThreadCount() == 0; });
+    EXPECT_EQ(ThreadScheduler::LiveThreadCount(), 0);
 }
 
 // Command 1 builds layout 2132; its pane 5 must be a standard push button, which then
@@ -115,11 +141,50 @@ TEST(CIOTester, QuitCommandWithoutAParameterGoesThroughDoQuit)
     EXPECT_EQ(app.GetState(), programState_Quitting);
 }
 
-TEST(CIOTester, RunDropsTheStartUpFailureAndQuitsOnRequest)
+// A window that records its DoClose and refuses to decide, standing for the main window.
+class RecordingMainWindow : public CIOTesterDlg {
+public:
+    explicit RecordingMainWindow(LStream* inStream) : CIOTesterDlg(inStream) {}
+    void DoClose() override { ++closes; }
+    int closes = 0;
+};
+
+// Every quit request reaches the main window's DoClose, which decides; command 1000 with a
+// parameter is the window's own answer and quits at once.
+TEST(CIOTester, QuitRequestsReachTheMainWindowsDoClose)
+{
+    Clocks::TestClock clock{1000};
+    Clocks::ScopedClock installed{clock};
+    {
+        CIOTester app;
+        RegisterClass_(RecordingMainWindow, 'IOTD');
+        ASSERT_TRUE(app.ObeyCommand(cmd_OpenMainWindow, nil));
+        auto* window = dynamic_cast<RecordingMainWindow*>(app.GetMainWindow());
+        ASSERT_NE(window, nullptr);
+
+        app.DoQuit(kAEAsk);
+        EXPECT_TRUE(app.ObeyCommand(cmd_QuitApp, nil));
+        EXPECT_TRUE(app.ObeyCommand(cmd_Quit, nil));  // the class library's quit command
+        EXPECT_EQ(window->closes, 3);
+        EXPECT_NE(app.GetState(), programState_Quitting);
+
+        char zero = 0;
+        EXPECT_TRUE(window->ProcessCommand(cmd_QuitApp, &zero));
+        EXPECT_EQ(window->closes, 3);
+        EXPECT_EQ(app.GetState(), programState_Quitting);
+        RegisterClass_(CIOTesterDlg, 'IOTD');
+    }
+    ThreadScheduler::RunUntil([] { return ThreadScheduler::LiveThreadCount() == 0; });
+}
+
+TEST(CIOTester, RunBuildsTheMainWindowAndQuitsOnRequest)
 {
     EXPECT_EXIT(
         {
             CIOTester app;
+            QTimer::singleShot(0, [&app] {
+                if (app.GetMainWindow() == nullptr) std::exit(4);
+            });
             QTimer::singleShot(0, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
             app.Run();
             std::exit(app.GetState() == programState_Quitting ? 0 : 3);

@@ -1,0 +1,220 @@
+#include "MainWindowFixture.h"
+
+#include "DigiString.h"
+#include "Graph.h"
+#include "IOTestSelector.h"
+#include "Series.h"
+#include "GraphPoint.h"
+#include "LStdControl.h"
+#include "CTime.h"
+
+#include <cmath>
+
+namespace {
+
+class MainWindowDisplays : public MainWindowFixture {
+protected:
+    void TearDown() override
+    {
+        delete window->selector;  // a state of "selecting" made by the test itself
+        window->selector = nullptr;
+        MainWindowFixture::TearDown();
+    }
+    void Update(const IOTestResults& snapshot)
+    {
+        window->results = snapshot;
+        window->results.newData = true;
+        window->UpdateUIWithStatus();
+    }
+    std::string LastLogLine()
+    {
+        const std::string log = Log();
+        const size_t at = log.rfind(" - measurement ");
+        if (at == std::string::npos) return "";
+        return log.substr(at, log.find('\r', at) - at);
+    }
+};
+
+// Rates are MB/s cut to two decimals; the alarm display turns red with errors, green again
+// at 0, and shows OVERFLOW while reading once a count is full; writing shows its count.
+TEST_F(MainWindowDisplays, FiguresOfEachDirection)
+{
+    struct Case {
+        SInt32 kind;
+        UInt32 current, average, errors;
+        bool overflow;
+        float shownCurrent, shownAverage;
+        const char* direction;
+        bool normal;
+        const char* alarmText;  // nullptr: the error count as a number
+    };
+    const Case cases[] = {
+        {1, 1023, 10, 0, false, 0.99f, 0.0f, "(Reading)", true, nullptr},
+        {1, 2560, 1536, 3, false, 2.5f, 1.5f, "(Reading)", false, nullptr},
+        {1, 2560, 1536, 0, false, 2.5f, 1.5f, "(Reading)", true, nullptr},
+        {1, 1024, 1024, 0, true, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW"},
+        {2, 5120, 1100, 0, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
+        {2, 5120, 1100, 2, false, 5.0f, 1.07f, "(Writing)", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow);
+        IOTestResults snapshot;
+        snapshot.kind = c.kind;
+        snapshot.hasRead = snapshot.hasWrite = true;
+        snapshot.RQy = 17;
+        snapshot.WQy = 23;
+        (c.kind == 1 ? snapshot.RCr : snapshot.WCr) = c.current;
+        (c.kind == 1 ? snapshot.RAv : snapshot.WAv) = c.average;
+        (c.kind == 1 ? snapshot.readErrors : snapshot.writeErrors) = c.errors;
+        snapshot.readOverflow = c.overflow;
+        Update(snapshot);
+        EXPECT_EQ(window->countLed->getLongValue(), c.kind == 1 ? 17 : 23);
+        EXPECT_FLOAT_EQ(window->currentRateLed->getFloatValue(), c.shownCurrent);
+        EXPECT_FLOAT_EQ(window->averageRateLed->getFloatValue(), c.shownAverage);
+        EXPECT_EQ(PaneText(37), c.direction);
+        EXPECT_EQ(window->alarmLedNormal, c.normal);
+        EXPECT_EQ(window->alarmLed->getLongValue(), long(c.errors));
+        if (c.alarmText != nullptr) {
+            EXPECT_STREQ(window->alarmLed->getStringValue(), c.alarmText);
+        }
+    }
+}
+
+// Between phases the displays keep the last direction; with none yet they are blank.
+TEST_F(MainWindowDisplays, BetweenPhasesTheLastDirectionStays)
+{
+    IOTestResults snapshot;
+    Update(snapshot);
+    EXPECT_EQ(PaneText(37), "");
+    for (DigiString* led : {window->countLed, window->alarmLed, window->averageRateLed, window->currentRateLed}) {
+        EXPECT_STREQ(led->getStringValue(), "");
+    }
+    EXPECT_STREQ(window->elapsedLed->getStringValue(), "-");
+
+    snapshot.kind = 2;
+    snapshot.hasWrite = true;
+    snapshot.WQy = 9;
+    snapshot.elapsedSecs = 75;
+    Update(snapshot);
+    snapshot.kind = 0;
+    snapshot.WQy = 10;
+    Update(snapshot);
+    EXPECT_EQ(PaneText(37), "(Writing)");
+    EXPECT_EQ(window->countLed->getLongValue(), 10);
+    EXPECT_STREQ(window->elapsedLed->getStringValue(), "01:15");
+}
+
+// Remaining time: "-" idle, "0" after a stop, "LOOP" for looping tests, never negative.
+TEST_F(MainWindowDisplays, RemainingTime)
+{
+    IOTestResults snapshot;
+    snapshot.hasWrite = true;
+    snapshot.elapsedSecs = 70;
+    window->params.durationMinutes = 2;
+    window->params.loop = false;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "-");
+
+    window->selector = new IOTestSelector;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "50");
+    EXPECT_FALSE(window->startButton->IsEnabled());
+    EXPECT_TRUE(window->stopButton->IsEnabled());
+    EXPECT_FALSE(window->settingsButton->IsEnabled());
+    snapshot.elapsedSecs = 500;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "00");
+    window->params.durationMinutes = -1;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "LOOP");
+    window->params.durationMinutes = 2;
+    window->params.loop = true;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "LOOP");
+    window->stopRequested = true;
+    Update(snapshot);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "0");
+    EXPECT_FALSE(window->stopButton->IsEnabled());
+    window->stopRequested = false;
+
+    // The settings captions: the loop flag, the shared-storage mark.
+    window->params.pathIsVarnex = true;
+    window->DisplayTestParameters();
+    EXPECT_EQ(PaneText(7), "Loop");
+    EXPECT_EQ(PaneText(9), "(VARNEX)");
+}
+
+// One chart sample and one measurement line at most every six clock seconds, in the form
+// that the snapshot's phases choose; the line goes to the log file only.
+TEST_F(MainWindowDisplays, MeasurementLinesAtLeastSixSecondsApart)
+{
+    struct Case {
+        bool hasRead, hasWrite;
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, true, " - measurement RQy=1 RAv=2 RCr=3 RTm=4 WQy=5 WAv=6 WCr=7 WTm=8 Elapsed=9"},
+        {false, true, " - measurement RQy=n/a RAv=n/a RCr=n/a RTm=n/a WQy=5 WAv=6 WCr=7 WTm=8 Elapsed=9"},
+        {true, false, " - measurement RQy=1 RAv=2 RCr=3 RTm=4 WQy=n/a WAv=n/a WCr=n/a WTm=n/a Elapsed=9"},
+        {false, false, " - measurement RQy=1 RAv=2 RCr=3 RTm=4 WQy=n/a WAv=n/a WCr=n/a WTm=n/a Elapsed=9"},
+    };
+    window->chartMode = 2;
+    window->Chart_ClearData();
+    window->lastSampleSecs = CTime::GetCurrentTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        IOTestResults snapshot;
+        snapshot.hasRead = c.hasRead;
+        snapshot.hasWrite = c.hasWrite;
+        snapshot.RQy = 1, snapshot.RAv = 2, snapshot.RCr = 3, snapshot.RTm = 4;
+        snapshot.WQy = 5, snapshot.WAv = 6, snapshot.WCr = 7, snapshot.WTm = 8;
+        snapshot.elapsedSecs = 9;
+        const int samples = window->sampleCount;
+        const int lines = Count(Log(), " - measurement ");
+        clock.Advance(5'000'000);
+        Update(snapshot);
+        EXPECT_EQ(window->sampleCount, samples);
+        EXPECT_EQ(Count(Log(), " - measurement "), lines);
+        clock.Advance(1'000'000);
+        Update(snapshot);
+        EXPECT_EQ(window->sampleCount, samples + 1);
+        EXPECT_EQ(LastLogLine(), c.line);
+        Update(snapshot);  // at once again: nothing
+        EXPECT_EQ(Count(Log(), " - measurement "), lines + 1);
+    }
+    EXPECT_EQ(Count(Errors(), " - measurement "), 0);
+    EXPECT_EQ(std::string(window->outputLine.GetChars()).find("measurement"), std::string::npos);
+    // The line begins with the date-time text.
+    const std::string log = Log();
+    const size_t at = log.rfind(" - measurement ");
+    const size_t begin = log.rfind('\r', at) + 1;
+    EXPECT_EQ(log.substr(begin, at - begin), std::string(CTime::GetCurrentDateTime().GetChars()));
+}
+
+// New settings clear the results: the next update blanks the displays and, six seconds
+// on, logs a line of zeros in the reads-only form and charts a zero sample.
+TEST_F(MainWindowDisplays, TheFirstUpdateAfterNewSettings)
+{
+    IOTestResults snapshot;
+    snapshot.kind = 1;
+    snapshot.hasRead = true;
+    snapshot.RQy = 40;
+    Update(snapshot);
+    EXPECT_EQ(window->countLed->getLongValue(), 40);
+
+    window->params.presetID = -1;
+    window->params.rwMethod = 0;
+    window->ObeyCommand(cmd_SettingsChanged, nil);
+    EXPECT_EQ(window->lastDirection, 0);
+    EXPECT_EQ(window->sampleCount, 0);
+    clock.Advance(6'000'000);
+    window->results.newData = true;
+    window->UpdateUIWithStatus();
+    EXPECT_STREQ(window->countLed->getStringValue(), "");
+    EXPECT_STREQ(window->alarmLed->getStringValue(), "");
+    EXPECT_EQ(LastLogLine(), " - measurement RQy=0 RAv=0 RCr=0 RTm=0 WQy=n/a WAv=n/a WCr=n/a WTm=n/a Elapsed=0");
+    EXPECT_EQ(window->sampleCount, 1);
+    EXPECT_FLOAT_EQ(window->chart->get_Series(0)->getPtArray()[0]->get_yValue(), 0);
+}
+
+}  // namespace
