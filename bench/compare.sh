@@ -60,7 +60,9 @@ for run in $(seq "$runs"); do
   echo "fio_read $(fio_kbps read)" >>"$results"
   echo "dd_read $(dd_kbps read)" >>"$results"
 done
+# UNLIMITED_ONLY=1 leaves out the paced presets and the CPU runs.
 for run in $(seq "$runs"); do
+  [ "${UNLIMITED_ONLY:-0}" = 1 ] && break
   echo "round $run: paced presets"
   for preset in 0 4 14; do
     line=$("$bench" --folder "$folder" --preset "$preset" --file "$name" --seconds "$secs" --max "$fileMB" |
@@ -71,6 +73,7 @@ done
 # The CPU the worker spends beside its I/O: the same cycle, settings and pacing run by the
 # self-test (method 2), which leaves out the I/O call and nothing else.
 for preset in 16 15 0 4 14; do
+  [ "${UNLIMITED_ONLY:-0}" = 1 ] && break
   cpu=$("$bench" --folder "$folder" --preset "$preset" --method 2 --seconds "$secs" --max "$fileMB" |
         tee -a "$results.log" | sed -n 's/^result: .*cpu_us=\([0-9.]*\).*/\1/p')
   echo "cycle_cpu_$preset $cpu" >>"$results"
@@ -89,8 +92,12 @@ for kind in ("write", "read"):
     b, f, d = med["bench_" + kind], med["fio_" + kind], med["dd_" + kind]
     print("  %-5s  worker %10.1f  fio %10.1f  dd %10.1f   worker/fio %.4f  worker/dd %.4f"
           % (kind, b, f, d, b / f, b / d))
+    for who in ("bench", "fio", "dd"):
+        print("         %-6s runs: %s" % (who, " ".join("%.0f" % x for x in values[who + "_" + kind])))
 for preset in (0, 4, 14):
-    v = values["paced_%d" % preset]
+    v = values.get("paced_%d" % preset)
+    if not v:
+        continue
     print("  preset %2d  achieved/paced median %.4f  (runs: %s)" % (preset, statistics.median(v), " ".join("%.4f" % x for x in v)))
 io = {}
 preset = None
