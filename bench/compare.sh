@@ -60,7 +60,9 @@ for run in $(seq "$runs"); do
   echo "fio_read $(fio_kbps read)" >>"$results"
   echo "dd_read $(dd_kbps read)" >>"$results"
 done
+# UNLIMITED_ONLY=1 leaves out the paced presets and the CPU runs.
 for run in $(seq "$runs"); do
+  [ "${UNLIMITED_ONLY:-0}" = 1 ] && break
   echo "round $run: paced presets"
   for preset in 0 4 14; do
     line=$("$bench" --folder "$folder" --preset "$preset" --file "$name" --seconds "$secs" --max "$fileMB" |
@@ -68,7 +70,14 @@ for run in $(seq "$runs"); do
     echo "paced_$preset $line" >>"$results"
   done
 done
-grep '^cpu:' "$results.log" | sed -n '1,1000p' >"$results.cpu" || true
+# The CPU the worker spends beside its I/O: the same cycle, settings and pacing run by the
+# self-test (method 2), which leaves out the I/O call and nothing else.
+for preset in 16 15 0 4 14; do
+  [ "${UNLIMITED_ONLY:-0}" = 1 ] && break
+  cpu=$("$bench" --folder "$folder" --preset "$preset" --method 2 --seconds "$secs" --max "$fileMB" |
+        tee -a "$results.log" | sed -n 's/^result: .*cpu_us=\([0-9.]*\).*/\1/p')
+  echo "cycle_cpu_$preset $cpu" >>"$results"
+done
 echo "load after: $(uptime)"
 
 python3 - "$results" "$results.log" <<'EOF'
@@ -83,12 +92,29 @@ for kind in ("write", "read"):
     b, f, d = med["bench_" + kind], med["fio_" + kind], med["dd_" + kind]
     print("  %-5s  worker %10.1f  fio %10.1f  dd %10.1f   worker/fio %.4f  worker/dd %.4f"
           % (kind, b, f, d, b / f, b / d))
+    for who in ("bench", "fio", "dd"):
+        print("         %-6s runs: %s" % (who, " ".join("%.0f" % x for x in values[who + "_" + kind])))
 for preset in (0, 4, 14):
-    v = values["paced_%d" % preset]
+    v = values.get("paced_%d" % preset)
+    if not v:
+        continue
     print("  preset %2d  achieved/paced median %.4f  (runs: %s)" % (preset, statistics.median(v), " ".join("%.4f" % x for x in v)))
-cpu = [l for l in open(sys.argv[2]) if l.startswith("cpu:") or l.startswith("settings:")]
-print("\nper-run CPU lines:")
-for l in cpu:
-    print("  " + l.rstrip())
+io = {}
+preset = None
+for l in open(sys.argv[2]):
+    if l.startswith("settings:"):
+        preset = l
+    m = re.match(r"result: .*cpu_us=([0-9.]+) io_us=([0-9.]+)", l)
+    if m and "method 1" in preset:
+        io.setdefault(preset.split(",")[0], []).append((float(m.group(1)), float(m.group(2))))
+names = {16: "Unlimited Writes", 15: "Unlimited Reads", 0: "Tier-A Reads", 4: "Tier-C Reads", 14: "Tier-D Dual Reads"}
+print("\nCPU beside the I/O (the self-test's cycle, per transfer) against the worker's transfer time")
+for preset, name in names.items():
+    runs = [v for k, v in io.items() if name in k]
+    if not runs or ("cycle_cpu_%d" % preset) not in med:
+        continue
+    t = statistics.median(x[1] for x in runs[0])
+    c = med["cycle_cpu_%d" % preset]
+    print("  preset %2d  cycle CPU %8.2f us  transfer %10.1f us  share %.4f%%" % (preset, c, t, 100 * c / t))
 EOF
-rm -f "$results.log" "$results.cpu"
+rm -f "$results.log"

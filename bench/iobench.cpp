@@ -218,11 +218,16 @@ int main(int argc, char** argv)
         std::printf("pacing: %.1f KB/s from %d ms per transfer; achieved/paced = %.4f\n", pacedKBps, w.XFERDelayMS,
                     achievedKBps / pacedKBps);
     }
-    std::printf("cpu: user %.1f us/transfer, system %.1f us/transfer, transfer time %.1f us/transfer, "
-                "user/transfer time = %.4f%%\n",
-                transfers ? user * 1e6 / transfers : 0, transfers ? sys * 1e6 / transfers : 0, perTransferUs,
+    // getrusage's total is the thread's exact run time; its user/system split is sampled.
+    // For the self-test (method 2), which runs the same cycle without I/O, the total is the
+    // cycle's own CPU per transfer.
+    std::printf("cpu: user %.2f us/transfer, system %.2f us/transfer, total %.2f us/transfer, "
+                "transfer time %.1f us/transfer, user/transfer time = %.4f%%\n",
+                transfers ? user * 1e6 / transfers : 0, transfers ? sys * 1e6 / transfers : 0,
+                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs,
                 perTransferUs > 0 ? 100.0 * user * 1e6 / transfers / perTransferUs : 0);
-    std::printf("result: kbps=%.1f transfers=%u\n", achievedKBps, transfers);
+    std::printf("result: kbps=%.1f transfers=%u cpu_us=%.3f io_us=%.1f\n", achievedKBps, transfers,
+                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs);
     if (file.empty()) {
         w.VCleanupFiles();
     }
