@@ -37,9 +37,9 @@ public:
     // modal dialog is up, in which case no dialog opens).
     bool AskDesignateFile(ConstStr255Param inDefaultName);
 
-    // The chosen file's specification. A file that does not exist yet is named by its
-    // folder and name; a path that no specification can name (a name over 63 bytes, a
-    // folder that vanished) gives an empty specification (volume 0, no name).
+    // The chosen file's FSSpec. A file that does not exist yet is named by its
+    // folder and name; a path that no FSSpec can name (a name over 63 bytes, a
+    // folder that vanished) gives an empty FSSpec (volume 0, no name).
     void GetFileSpec(FSSpec& outFileSpec) const;
 
     // The POSIX path of the chosen file (empty before a choice).

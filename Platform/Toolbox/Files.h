@@ -1,4 +1,4 @@
-// File references and file specifications as the File Manager offers them.
+// File references and FSSpec records as the File Manager offers them.
 //
 // An FSRef holds the POSIX path of an entry that existed when the reference was made.
 // An FSSpec names an entry by volume reference, parent folder ID and name (at most 63
@@ -89,9 +89,9 @@ enum : OSErr {
     afpAccessDenied = -5000,
 };
 
-// Fills a specification for a full colon path, a "/" path, or a name (or ":"-relative
+// Fills an FSSpec for a full colon path, a "/" path, or a name (or ":"-relative
 // path) in folder dirID of volume vRefNum. noErr when the entry exists, fnfErr when only
-// its folder exists (the specification is filled), dirNFErr when the folder does not exist
+// its folder exists (the FSSpec is filled), dirNFErr when the folder does not exist
 // (only vRefNum and the name are filled), nsvErr for an unknown volume, bdNamErr for a
 // path that cannot be mapped, a name over 63 bytes, or a relative name without a folder
 // (vRefNum and dirID both 0).
@@ -108,9 +108,9 @@ namespace Files {
 // The path an FSRef holds; SetFSRef is false when the path does not fit.
 const char* FSRefPath(const FSRef& ref);
 bool SetFSRef(FSRef* ref, const char* posixPath);
-// The specification of an absolute POSIX path, with FSMakeFSSpec's results.
+// The FSSpec of an absolute POSIX path, with FSMakeFSSpec's results.
 OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec);
-// The POSIX path of a specification ("" when its volume or folder is unknown).
+// The POSIX path of an FSSpec ("" when its volume or folder is unknown).
 std::string POSIXPathOfSpec(const FSSpec& spec);
 // The POSIX path of folder dirID on volume vRefNum ("" when unknown).
 std::string FolderPath(SInt16 vRefNum, SInt32 dirID);

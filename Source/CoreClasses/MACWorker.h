@@ -1,7 +1,7 @@
 // Access method 1, the platform file API: data through POSIX descriptors on the slash
 // paths of the program's colon paths, with the file cache bypassed per descriptor when
 // the settings ask for it; the file services give existence tests, the sample file's
-// specification and the volume byte counts.
+// FSSpec and the volume byte counts.
 #pragma once
 
 #include "FileReadWriteWorker.h"

@@ -146,7 +146,7 @@ bool Counted(const char* path, Str255 out)
     return true;
 }
 
-// The volume reference of a path's file specification, whatever FSMakeFSSpec says of the
+// The volume reference of a path's FSSpec record, whatever FSMakeFSSpec says of the
 // file itself.
 SInt16 VolumeOf(const Str255 counted)
 {

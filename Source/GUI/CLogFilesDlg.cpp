@@ -18,7 +18,7 @@ const int kAlertPathUnusableDetail = 41;
 const int kAlertSameFile = 42;
 const int kAlertSameFileDetail = 43;
 
-const SInt32 kVolumeParentID = 1;  // a specification with this parent names a volume
+const SInt32 kVolumeParentID = 1;  // an FSSpec with this parent names a volume
 const SInt32 kRootDirID = 2;
 const SInt8 kDirectoryAttribute = 0x10;
 

@@ -33,7 +33,7 @@ public:
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
     void DoSaveFile(PaneIDT inPaneID);
-    // The specification's full colon path ("Volume:folder:file"; a folder's ends in ":");
+    // the FSSpec's full colon path ("Volume:folder:file"; a folder's ends in ":");
     // empty when it cannot be built or does not fit in 255 characters.
     static LStr255 GetFullPath(FSSpec inSpec);
     // Builds the full path in a new handle that the caller owns; noErr, or fnfErr for a

@@ -152,18 +152,18 @@ TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)
     EXPECT_FALSE(Host::ModalActive());
 }
 
-TEST_F(DialogsTest, ChosenFileComesBackAsASpecificationOfItsFolderAndName)
+TEST_F(DialogsTest, ChosenFileComesBackAsAnFSSpecOfItsFolderAndName)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string dir = folder.path().toStdString();
     const struct {
         std::string chosen;
-        const char* name;  // the specification's name; null: an empty specification
+        const char* name;  // the FSSpec's name; null: an empty FSSpec
     } cases[] = {
         {dir + "/new run.log", "new run.log"},        // not there yet
         {dir + "/a:b.log", "a/b.log"},                // a ":" in a POSIX name is "/" here
-        {dir + "/" + std::string(64, 'x'), nullptr},  // longer than a specification holds
+        {dir + "/" + std::string(64, 'x'), nullptr},  // longer than an FSSpec holds
         {dir + "/gone/x.log", nullptr},               // its folder does not exist
     };
     for (const auto& c : cases) {

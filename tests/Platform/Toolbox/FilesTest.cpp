@@ -83,7 +83,7 @@ protected:
     std::filesystem::path folder{base.str()};
 };
 
-TEST_F(FilesFixture, SpecificationsNameTheHoldingVolumeAndGiveTheFullPathBack)
+TEST_F(FilesFixture, FSSpecsNameTheHoldingVolumeAndGiveTheFullPathBack)
 {
     struct Row {
         const char* path;
@@ -127,7 +127,7 @@ TEST_F(FilesFixture, SpecificationsNameTheHoldingVolumeAndGiveTheFullPathBack)
     ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
     EXPECT_EQ(FSMakeFSSpec(spec.vRefNum, pb.hFileInfo.ioDirID, name, &inFolder), noErr);  // a name in a folder
     EXPECT_EQ(FullPath(inFolder), "Home:logs:old.txt");
-    EXPECT_EQ(MakeSpec("Home:" + std::string(64, 'n'), &spec), bdNamErr);  // over the 63 of a specification
+    EXPECT_EQ(MakeSpec("Home:" + std::string(64, 'n'), &spec), bdNamErr);  // over the 63 of an FSSpec
     EXPECT_EQ(MakeSpec((folder / "home/logs/old.txt").string(), &spec), noErr);  // a POSIX path too
     EXPECT_EQ(FullPath(spec), "Home:logs:old.txt");
 }
@@ -146,7 +146,7 @@ TEST_F(FilesFixture, ReferencesTestExistenceAndDeleteWithoutFollowingLinks)
     EXPECT_FALSE(CFURLGetFSRef(missing, &ref));
     CFRelease(missing);
 
-    // The catalog call gives the specification of a file from its reference.
+    // The catalog call gives the FSSpec of a file from its reference.
     CFURLRef old = urlOf("Home:logs:old.txt");
     ASSERT_TRUE(CFURLGetFSRef(old, &ref));
     CFRelease(old);

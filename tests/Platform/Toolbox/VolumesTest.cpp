@@ -85,7 +85,7 @@ TEST(Volumes, DefaultVolumeIsHomeElseRoot)
 }
 
 // The byte counts are those of the file system that holds the volume's folder, and a
-// file's specification names the volume that holds it.
+// file's FSSpec names the volume that holds it.
 TEST(Volumes, ByteCountsAreThoseOfTheHoldingFileSystem)
 {
     TestFolder folder("volumes");

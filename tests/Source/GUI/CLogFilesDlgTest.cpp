@@ -224,7 +224,7 @@ TEST(LogFilesFullPath, BuiltFromTheCatalogForFilesFoldersAndVolumes)
         EXPECT_EQ(std::string(viaGet.TextPtr(), viaGet.Length()), c.path);
     }
 
-    // A volume's specification (parent 1) is its name and a colon; the root folder's
+    // A volume's FSSpec (parent 1) is its name and a colon; the root folder's
     // lookup gives the same name, so every path above starts with it.
     FSSpec volume;
     std::memset(&volume, 0, sizeof volume);
