@@ -1,5 +1,7 @@
 #include "ZORLANWorker.h"
 
+#include "PlainAlert.h"
+
 #include "CFileList.h"
 #include "Clocks.h"
 #include "Dialogs.h"
@@ -519,26 +521,6 @@ private:
     Handle block = nullptr;
 };
 
-void ShowStartAlert(int explanation)
-{
-    CString message;
-    CString detail;
-    message.LoadString(kAlertStartFailed);
-    detail.LoadString(explanation);
-    AlertStdAlertParamRec param;
-    param.movable = false;
-    param.helpButton = false;
-    param.filterProc = nullptr;
-    param.defaultText = kAlertDefaultOKText;
-    param.cancelText = nullptr;
-    param.otherText = nullptr;
-    param.defaultButton = kAlertStdAlertOKButton;
-    param.cancelButton = kAlertStdAlertCancelButton;
-    param.position = kWindowCenterOnParentWindow;
-    SInt16 hit = 0;
-    StandardAlert(kAlertPlainAlert, message.GetUChars(), detail.GetUChars(), &param, &hit);
-}
-
 }  // namespace
 
 ZORLANWorker::ZORLANWorker() : isMacVolumePath(false), isVarnexPath(false) {}
@@ -591,7 +573,7 @@ bool ZORLANWorker::PrepareWorker()
         explanation = kAlertNotOnSharedStorage;
     }
     if (explanation != 0) {
-        ShowStartAlert(explanation);
+        ShowPlainAlert(kAlertStartFailed, explanation);
         return false;
     }
     return true;

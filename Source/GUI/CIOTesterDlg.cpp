@@ -1,5 +1,7 @@
 #include "CIOTesterDlg.h"
 
+#include "PlainAlert.h"
+
 #include "CIOTester.h"
 #include "CIOTesterColors.h"
 #include "CPicture.h"
@@ -477,23 +479,7 @@ void CIOTesterDlg::FrameWindow(SInt16 inOffsetH, SInt16 inOffsetV)
 
 void CIOTesterDlg::ShowAlert(int errorItem, int explanationItem)
 {
-    CString error;
-    CString explanation;
-    error.LoadString(errorItem);
-    explanation.LoadString(explanationItem);
-    Str255 okText = {2, 'O', 'K'};
-    AlertStdAlertParamRec param = {};
-    param.movable = false;
-    param.helpButton = false;
-    param.filterProc = nil;
-    param.defaultText = okText;
-    param.cancelText = nil;
-    param.otherText = nil;
-    param.defaultButton = kAlertStdAlertOKButton;
-    param.cancelButton = kAlertStdAlertCancelButton;
-    param.position = kWindowCenterOnParentWindow;
-    SInt16 itemHit = 0;
-    StandardAlert(kAlertPlainAlert, error.GetUChars(), explanation.GetUChars(), &param, &itemHit);
+    ShowPlainAlert(errorItem, explanationItem);
 }
 
 void CIOTesterDlg::WriteLine(const char* format, int mask, COutputMgr::outFileLevels level)

@@ -1,5 +1,7 @@
 #include "CLogFilesDlg.h"
 
+#include "PlainAlert.h"
+
 #include "Dialogs.h"
 #include "LStream.h"
 #include "MemoryHandles.h"
@@ -21,26 +23,6 @@ const int kAlertSameFileDetail = 43;
 const SInt32 kVolumeParentID = 1;  // an FSSpec with this parent names a volume
 const SInt32 kRootDirID = 2;
 const SInt8 kDirectoryAttribute = 0x10;
-
-void ShowAlert(int inMessage, int inExplanation)
-{
-    CString message;
-    CString detail;
-    message.LoadString(inMessage);
-    detail.LoadString(inExplanation);
-    AlertStdAlertParamRec param;
-    param.movable = false;
-    param.helpButton = false;
-    param.filterProc = nullptr;
-    param.defaultText = kAlertDefaultOKText;
-    param.cancelText = nullptr;
-    param.otherText = nullptr;
-    param.defaultButton = kAlertStdAlertOKButton;
-    param.cancelButton = kAlertStdAlertCancelButton;
-    param.position = kWindowCenterOnParentWindow;
-    SInt16 hit = 0;
-    StandardAlert(kAlertPlainAlert, message.GetUChars(), detail.GetUChars(), &param, &hit);
-}
 
 // Appends ":" to a counted name (a name of 255 bytes stays as it is: that fails later).
 void AppendColon(Str255 ioName)
@@ -130,7 +112,7 @@ bool CLogFilesDlg::RefuseSameFile(const CString& inLogPath, const CString& inErr
                std::memcmp(logSpec.name, errorSpec.name, logSpec.name[0] + 1) == 0;
     }
     if (same) {
-        ShowAlert(kAlertSameFile, kAlertSameFileDetail);
+        ShowPlainAlert(kAlertSameFile, kAlertSameFileDetail);
     }
     return same;
 }
@@ -155,7 +137,7 @@ void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)
     SetDescriptorForPaneID(inPaneID, path);
     UseFieldColors(inPaneID);
     if (path.Length() == 0) {
-        ShowAlert(kAlertPathUnusable, kAlertPathUnusableDetail);
+        ShowPlainAlert(kAlertPathUnusable, kAlertPathUnusableDetail);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "CSettingsDlg.h"
 
+#include "PlainAlert.h"
+
 #include "COutputMgr.h"
 #include "LColorEditView.h"
 #include "LEditPopupMenu.h"
@@ -357,20 +359,7 @@ bool CSettingsDlg::SaveSettings()
     }
 
     if (failed) {
-        LStr255 okText("OK");
-        AlertStdAlertParamRec param;
-        param.movable = false;
-        param.helpButton = false;
-        param.filterProc = nil;
-        param.defaultText = okText;
-        param.cancelText = nil;
-        param.otherText = nil;
-        param.defaultButton = kAlertStdAlertOKButton;
-        param.cancelButton = kAlertStdAlertCancelButton;
-        param.position = kWindowCenterOnParentWindow;
-        SInt16 itemHit = 0;
-        StandardAlert(kAlertPlainAlert, LStr255(STR_Settings, str_SettingsAlert), LStr255(errors.c_str()), &param,
-                      &itemHit);
+        ShowPlainAlert(LStr255(STR_Settings, str_SettingsAlert), LStr255(errors.c_str()));
         return false;
     }
 

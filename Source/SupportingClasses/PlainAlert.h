@@ -1,0 +1,11 @@
+// The program's one kind of alert: the platform's plain alert with a main text and an
+// explanation, one "OK" button (default button 1, cancel button 2, no other button texts),
+// not movable, no help button, centred on the parent window. The pressed button is not
+// looked at.
+#pragma once
+
+#include "MacTypes.h"
+
+void ShowPlainAlert(ConstStr255Param inMessage, ConstStr255Param inExplanation);
+// The same with both texts taken from string list 200.
+void ShowPlainAlert(int inMessageItem, int inExplanationItem);
