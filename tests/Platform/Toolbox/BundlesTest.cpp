@@ -17,25 +17,6 @@ namespace fs = std::filesystem;
 
 typedef int (*AddFunction)(int, int);
 
-// Bundles load only from folders nobody else can change, so the fixture needs a base whose
-// every parent qualifies: the build tree when it does (a checkout under /tmp does not), else
-// the user's runtime folder or home folder.
-std::string TrustedBaseFolder()
-{
-    std::vector<std::string> candidates = {IOT_TEST_OUTPUT};
-    for (const char* variable : {"XDG_RUNTIME_DIR", "HOME"}) {
-        if (const char* value = std::getenv(variable); value && *value == '/') {
-            candidates.push_back(value);
-        }
-    }
-    for (const std::string& candidate : candidates) {
-        if (Bundles::IsTrustedLocation(candidate)) {
-            return candidate;
-        }
-    }
-    return IOT_TEST_OUTPUT;
-}
-
 // An application folder with PlugIns/Adder.bundle/Adder.so, all owned by us, 0755/0644.
 class BundlesFixture : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../Platform/Toolbox/TestFolder.h"
+#include "TestFolder.h"
 #include "FilePaths.h"
 #include "HostDialogs.h"
 #include "ZORLANLoader.h"
@@ -97,7 +97,7 @@ protected:
         EXPECT_EQ(ZORLANLoader::t_zorlanAdminPtr, nullptr);
     }
 
-    TestFolder base{"zorlan-loader"};
+    TestFolder base{".iovantrel-zorlan-loader-test", TrustedBaseFolder()};
     std::string app = base / "app";
     std::string plugIns = app + "/PlugIns";
     RecordingPresenter presenter;

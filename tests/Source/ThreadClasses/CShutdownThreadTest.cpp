@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../Platform/Toolbox/TestFolder.h"
+#include "TestFolder.h"
 #include "../GUI/DialogTestSupport.h"
 #include "Bundles.h"
 #include "CIOTester.h"
@@ -88,7 +88,7 @@ protected:
 
     Clocks::TestClock clock{1};
     Clocks::ScopedClock installed{clock};
-    TestFolder folder{"shutdown-thread"};
+    TestFolder folder{".iovantrel-shutdown-thread-test", TrustedBaseFolder()};
     RecordingCommander super;
     ScriptedShutDownDlg* window = nullptr;
     UInt64 startedAt = 0;

@@ -1,10 +1,15 @@
-// A private folder below the build tree's test output, removed with everything in it.
+// A private folder below the build tree's test output (or another base), removed with
+// everything in it.
 #pragma once
 
+#include "Bundles.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 class TestFolder {
 public:
@@ -32,3 +37,22 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Plug-ins load only from folders nobody else can change, so tests that load one need a
+// base whose every parent qualifies: the build tree when it does (a checkout under /tmp
+// does not), else the user's runtime folder or home folder.
+inline std::string TrustedBaseFolder()
+{
+    std::vector<std::string> candidates = {IOT_TEST_OUTPUT};
+    for (const char* variable : {"XDG_RUNTIME_DIR", "HOME"}) {
+        if (const char* value = std::getenv(variable); value && *value == '/') {
+            candidates.push_back(value);
+        }
+    }
+    for (const std::string& candidate : candidates) {
+        if (Bundles::IsTrustedLocation(candidate)) {
+            return candidate;
+        }
+    }
+    return IOT_TEST_OUTPUT;
+}
