@@ -305,6 +305,9 @@ void CIOTesterDlg::HandleCompletedTestSelector()
     DeleteSelector();
 
     if (worker != nil) {
+        if (stopRequested) {  // Stop arrived while the line above yielded: the worker must hear it
+            worker->SetStop();
+        }
         worker->SetTestParameters(params);
         worker->SetOutputMgr(&outputMgr);
         UpdateUIWithStatus();

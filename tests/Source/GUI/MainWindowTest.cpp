@@ -212,6 +212,21 @@ TEST_F(MainWindow, StopWhileSelectingBuildsNoWorker)
     EXPECT_EQ(Count(Log(), "Selected Test Method"), 0);
 }
 
+// Stop pressed while the line of the chosen method is written (the line yields, so the event
+// loop runs) reaches the worker all the same: a looping test ends.
+TEST_F(MainWindow, StopWhileTheChosenMethodIsLoggedEndsTheTest)
+{
+    UseSettings(2, 0, 1, true);
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->selector != nullptr && !window->methodName.IsEmpty(); });
+    ASSERT_EQ(window->worker, nullptr);
+    window->ListenToMessage(msg_StopTest, nil);
+    TicksUntil([&] { return !window->IsATestRunning(); }, 3000);
+    EXPECT_EQ(Count(Log(), "Selected Test Method: 'Self Test' - "), 1);
+    EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+    EXPECT_FALSE(window->stopRequested);
+}
+
 // A worker that cannot start (an empty path): alert 15/21 and one error line; idle again.
 TEST_F(MainWindow, AWorkerThatCannotStartIsReported)
 {
