@@ -307,6 +307,9 @@ void CIOTesterDlg::HandleCompletedTestSelector()
     DeleteSelector();
 
     if (worker != nil) {
+        if (stopRequested) {  // Stop arrived while the line above yielded: the worker must hear it
+            worker->SetStop();
+        }
         worker->SetTestParameters(params);
         worker->SetOutputMgr(&outputMgr);
         UpdateUIWithStatus();
@@ -329,8 +332,27 @@ void CIOTesterDlg::HandleCompletedTestSelector()
     }
 }
 
+// The settings window opened last, while it still exists (a closed one is deleted later
+// by the class library, so the pointer alone may name a window that is gone).
+CSettingsDlg* CIOTesterDlg::LiveSettingsWindow()
+{
+    for (LCommander* sub : GetSubCommanders()) {
+        CSettingsDlg* dialog = dynamic_cast<CSettingsDlg*>(sub);
+        if (dialog != nil && dialog == settingsDlg) {
+            return dialog;
+        }
+    }
+    settingsDlg = nil;
+    return nil;
+}
+
 void CIOTesterDlg::OnClickSettings()
 {
+    // One settings window at a time: its record is the one that comes back.
+    if (CSettingsDlg* open = LiveSettingsWindow(); open != nil && open->IsVisibleOwn()) {
+        open->Select();
+        return;
+    }
     settingsDlg = dynamic_cast<CSettingsDlg*>(LWindow::CreateWindow(layout_Settings, this));
     ThrowIfNil_(settingsDlg);
     settingsDlg->testParams = params;
@@ -353,8 +375,8 @@ void CIOTesterDlg::OnClickSettings()
 
 void CIOTesterDlg::OnChangeSettings()
 {
-    if (settingsDlg != nil) {  // the command comes from the settings window, which holds the record
-        params = settingsDlg->testParams;
+    if (CSettingsDlg* sender = LiveSettingsWindow()) {  // the settings window holds the record
+        params = sender->testParams;
     }
     methodName.Empty();
     results.ClearResults();

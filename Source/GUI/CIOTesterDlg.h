@@ -141,6 +141,7 @@ private:
     void FrameWindow(SInt16 inOffsetH, SInt16 inOffsetV);
     void ShowAlert(int errorItem, int explanationItem);
     void WriteLine(const char* format, int mask, COutputMgr::outFileLevels level);
+    CSettingsDlg* LiveSettingsWindow();
     void DeleteSelector();
     void DeleteWorker();
     void SetPaneText(PaneIDT inPaneID, const char* inText);

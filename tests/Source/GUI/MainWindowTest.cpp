@@ -212,6 +212,21 @@ TEST_F(MainWindow, StopWhileSelectingBuildsNoWorker)
     EXPECT_EQ(Count(Log(), "Selected Test Method"), 0);
 }
 
+// Stop pressed while the line of the chosen method is written (the line yields, so the event
+// loop runs) reaches the worker all the same: a looping test ends.
+TEST_F(MainWindow, StopWhileTheChosenMethodIsLoggedEndsTheTest)
+{
+    UseSettings(2, 0, 1, true);
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->selector != nullptr && !window->methodName.IsEmpty(); });
+    ASSERT_EQ(window->worker, nullptr);
+    window->ListenToMessage(msg_StopTest, nil);
+    TicksUntil([&] { return !window->IsATestRunning(); }, 3000);
+    EXPECT_EQ(Count(Log(), "Selected Test Method: 'Self Test' - "), 1);
+    EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+    EXPECT_FALSE(window->stopRequested);
+}
+
 // A worker that cannot start (an empty path): alert 15/21 and one error line; idle again.
 TEST_F(MainWindow, AWorkerThatCannotStartIsReported)
 {
@@ -281,6 +296,37 @@ TEST_F(MainWindow, AQuitRequestWhileRunningStopsTheTestFirst)
     EXPECT_EQ(app->GetState(), programState_Quitting);
     WaitUntilIdle();
     EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+}
+
+// Settings go through one settings window at a time, and only a window that still exists
+// hands a record back.
+TEST_F(MainWindow, OneSettingsWindowAtATimeHandsItsRecordBack)
+{
+    auto settingsWindows = [&] {
+        int n = 0;
+        for (LCommander* sub : window->GetSubCommanders()) n += dynamic_cast<CSettingsDlg*>(sub) != nullptr;
+        return n;
+    };
+    window->ListenToMessage(msg_OpenSettings, nil);
+    CSettingsDlg* open = window->settingsDlg;
+    ASSERT_NE(open, nullptr);
+    window->ListenToMessage(msg_OpenSettings, nil);  // a second click brings the same one up
+    EXPECT_EQ(window->settingsDlg, open);
+    EXPECT_EQ(settingsWindows(), 1);
+
+    open->testParams.durationMinutes = 7;
+    open->ProcessCommand(cmd_SettingsChanged, nil);
+    EXPECT_EQ(window->params.durationMinutes, 7);
+
+    open->ListenToMessage(msg_SettingsCancel, nil);
+    LWindow::DeleteClosedWindows();
+    window->params.durationMinutes = 9;
+    window->ObeyCommand(cmd_SettingsChanged, nil);  // no settings window: the settings stay
+    EXPECT_EQ(window->params.durationMinutes, 9);
+
+    window->ListenToMessage(msg_OpenSettings, nil);  // after closing, a new one is built
+    EXPECT_EQ(settingsWindows(), 1);
+    EXPECT_EQ(window->settingsDlg->testParams.durationMinutes, 9);
 }
 
 // The window's destructor writes the closing lines of the error file, then of the log.
