@@ -18,7 +18,7 @@ namespace {
 constexpr UInt64 kMiB = 1'048'576;
 constexpr int kScratchCandidates = 13'000;
 constexpr UInt32 kSleepSliceMS = 250;
-constexpr UInt32 kRetryWaitMS = 1000;  // after a failed open or transfer
+constexpr UInt32 kRetryWaitMS = 1000;  // after a failed open or transfer, or an empty pass
 constexpr UInt32 kClosingWaitMS = 1100;
 constexpr unsigned char kWriteByte = 0x1A;
 
@@ -395,6 +395,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 UInt64 yieldClock = Micros();
                 bool failed = false;
                 bool endOfFile = false;
+                bool readSome = false;  // a read of this file was counted
                 UInt64 done = 0;  // bytes written, or the read position of the self-test
 
                 for (;;) {
@@ -482,6 +483,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                             endOfFile = true;
                             LogEndOfFile(openedName, outcome);
                         } else if (outcome.kind == Outcome::kMoved) {
+                            readSome = true;
                             if (w.results.RQy >= kCountLimit) {
                                 w.results.readOverflow = true;
                             } else {
@@ -508,8 +510,9 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 }
                 // C14
                 Close();
-                if (failed) {
-                    // A failing device is tried again a second later, not at once.
+                if (failed || (endOfFile && !readSome)) {
+                    // A failing device, or a file with nothing to read, is tried again a
+                    // second later, not at once.
                     SleepChecked(kRetryWaitMS);
                 }
             }
