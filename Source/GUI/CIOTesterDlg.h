@@ -135,6 +135,10 @@ public:
     IOTestResults results;
 
 private:
+    // The chart navigation steps that several chart operations share: the step buttons
+    // enabled and shown, or disabled and hidden; the scroll bar reset to the range 0..0.
+    void Chart_ShowStepButtons(bool inShown);
+    void Chart_ClearScrollRange();
     // The timer thread this window started (cTimer names the newest window's).
     CTimerThread* ownTimer = nil;
 

@@ -87,15 +87,8 @@ void CIOTesterDlg::Chart_ClearChartContents()
     zoomSlider->SetValue(kMinimumWindow);
     zoomSlider->SetMaxValue(kMinimumWindow);
     zoomSlider->SetMinValue(kMinimumWindow);
-    for (LButton* button : {stepLeftButton, stepRightButton}) {
-        if (button != nil) {
-            button->Disable();
-            button->Hide();
-        }
-    }
-    positionScroll->SetValue(0);
-    positionScroll->SetMaxValue(0);
-    positionScroll->SetMinValue(0);
+    Chart_ShowStepButtons(false);
+    Chart_ClearScrollRange();
     showAll = 1;
     Chart_SetInfiniteChartX();
 }
@@ -173,28 +166,16 @@ bool CIOTesterDlg::Chart_AddMeasurementToChart(StoredIOResults& sample)
             zoomSlider->SetValue(6);
             Chart_AdjustVisibleTimeRange(kFollowFromSample);
         } else {
-            for (LButton* button : {stepLeftButton, stepRightButton}) {
-                if (button != nil) {
-                    button->Disable();
-                    button->Hide();
-                }
-            }
-            positionScroll->SetValue(0);
-            positionScroll->SetMaxValue(0);
-            positionScroll->SetMinValue(0);
+            Chart_ShowStepButtons(false);
+            Chart_ClearScrollRange();
             zoomSlider->SetValue(kMinimumWindow);
         }
         return true;
     }
 
-    for (LButton* button : {stepLeftButton, stepRightButton}) {
-        if (button != nil) {
-            button->Enable();
-            button->Show();
-        }
-    }
+    Chart_ShowStepButtons(true);
     positionScroll->Enable();
-    const SInt32 maximum = std::max(sampleCount - visibleWindow, SInt32(0)) + 1;
+    const SInt32 maximum = SamplesInExcessOfViewableSamples() + 1;
     positionScroll->SetMaxValue(maximum);
     positionScroll->SetMinValue(0);
     if (followLatest) {
@@ -210,15 +191,8 @@ void CIOTesterDlg::Chart_AdjustVisibleTimeRange(int requested)
 
     if (sampleCount < 6 || w == sampleCount + 1) {
         showAll = 1;
-        for (LButton* button : {stepLeftButton, stepRightButton}) {
-            if (button != nil) {
-                button->Disable();
-                button->Hide();
-            }
-        }
-        positionScroll->SetValue(0);
-        positionScroll->SetMaxValue(0);
-        positionScroll->SetMinValue(0);
+        Chart_ShowStepButtons(false);
+        Chart_ClearScrollRange();
         Chart_SetInfiniteChartX();
         return;
     }
@@ -235,12 +209,7 @@ void CIOTesterDlg::Chart_AdjustVisibleTimeRange(int requested)
     showAll = 0;
     visibleWindow = w;
 
-    for (LButton* button : {stepLeftButton, stepRightButton}) {
-        if (button != nil) {
-            button->Enable();
-            button->Show();
-        }
-    }
+    Chart_ShowStepButtons(true);
     positionScroll->Enable();
     positionScroll->SetMaxValue(std::max(sampleCount - w, SInt32(0)) + 1);
     positionScroll->SetMinValue(0);
@@ -278,4 +247,27 @@ void CIOTesterDlg::Chart_SetChartXRange(int position, int width)
 SInt32 CIOTesterDlg::SamplesInExcessOfViewableSamples()
 {
     return std::max(sampleCount - visibleWindow, SInt32(0));
+}
+
+void CIOTesterDlg::Chart_ShowStepButtons(bool inShown)
+{
+    for (LButton* button : {stepLeftButton, stepRightButton}) {
+        if (button == nil) {
+            continue;
+        }
+        if (inShown) {
+            button->Enable();
+            button->Show();
+        } else {
+            button->Disable();
+            button->Hide();
+        }
+    }
+}
+
+void CIOTesterDlg::Chart_ClearScrollRange()
+{
+    positionScroll->SetValue(0);
+    positionScroll->SetMaxValue(0);
+    positionScroll->SetMinValue(0);
 }
