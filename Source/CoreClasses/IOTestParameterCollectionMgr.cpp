@@ -47,7 +47,7 @@ IOTestParameterCollectionMgr::IOTestParameterCollectionMgr()
         IOTestParameters* record = new IOTestParameters;
         record->presetID = id++;
         record->testName = preset.testName;
-        record->accessAPI = 0;
+        record->accessAPI = IOTestParameters::kAutoSelect;
         record->rwMethod = preset.rwMethod;
         record->transferSizeKB = preset.transferSizeKB;
         record->rateKBps = preset.rateKBps;

@@ -279,15 +279,15 @@ void CIOTesterDlg::HandleCompletedTestSelector()
 
     IOTestWorker* built = nil;
     switch (selector->GetSelectedFileAccessMethod()) {
-    case 1:
+    case IOTestParameters::kMacFileAPI:
         built = new MACWorker;
         methodName = "MAC File API";
         break;
-    case 2:
+    case IOTestParameters::kSelfTest:
         built = new SelfTestFileWorker;
         methodName = "Self Test";
         break;
-    case 3:
+    case IOTestParameters::kPosixAPI:
         built = new PosixFileWorker;
         methodName = "Posix API Test";
         break;
@@ -297,11 +297,8 @@ void CIOTesterDlg::HandleCompletedTestSelector()
 
     char now[kDateTimeBufferSize];
     CopyDateTime(now);
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()), "Selected Test Method: '%s' - %s\r",
-                  methodName.GetChars(), now);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile | COutputMgr::outToStatusText,
-                                                 COutputMgr::outFileLevel1);
+    outputMgr.Write(COutputMgr::outToLogFile | COutputMgr::outToStatusText, COutputMgr::outFileLevel1,
+                    "Selected Test Method: '%s' - %s\r", methodName.GetChars(), now);
 
     worker = built;
     DeleteSelector();
@@ -384,7 +381,7 @@ void CIOTesterDlg::OnChangeSettings()
     Chart_ClearChartContents();
     Chart_SetupSeries();
     DisplayTestParameters();
-    lastDirection = 0;
+    lastDirection = IOTestResults::kNone;
 }
 
 bool CIOTesterDlg::IsATestRunning() { return selector != nil || worker != nil; }
@@ -508,9 +505,7 @@ void CIOTesterDlg::WriteLine(const char* format, int mask, COutputMgr::outFileLe
 {
     char now[kDateTimeBufferSize];
     CopyDateTime(now);
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()), format, now);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, level);
+    outputMgr.Write(mask, level, format, now);
 }
 
 void CIOTesterDlg::DeleteSelector()

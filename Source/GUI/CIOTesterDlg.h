@@ -117,11 +117,13 @@ public:
     SInt32 sampleCount = 0;
     SInt32 showAll = 1;
     SInt32 visibleWindow = 5;
-    SInt32 chartMode = 2;
+    // Which series the chart shows; chosen from the read-write method.
+    enum ChartMode : SInt32 { kChartReads = 0, kChartWrites = 1, kChartBoth = 2 };
+    SInt32 chartMode = kChartBoth;  // a ChartMode
     SInt32 tickCount = 0;
     bool alarmLedNormal = true;
     bool followLatest = true;
-    SInt32 lastDirection = 0;
+    SInt32 lastDirection = IOTestResults::kNone;  // the results kind shown last
     IOTestSelector* selector = nil;
     CSettingsDlg* settingsDlg = nil;
     CString outputLine;

@@ -75,14 +75,14 @@ void CIOTesterDlg::DisplayTestParameters()
     SetPaneText(pane_SharedStorage, params.pathIsVarnex ? "(VARNEX)" : "");
 
     switch (params.rwMethod) {
-    case 1:
-        chartMode = 1;
+    case IOTestParameters::kWritesOnly:
+        chartMode = kChartWrites;
         break;
-    case 2:
-        chartMode = 0;
+    case IOTestParameters::kReadsOnly:
+        chartMode = kChartReads;
         break;
     default:
-        chartMode = 2;
+        chartMode = kChartBoth;
         break;
     }
 

@@ -289,16 +289,16 @@ void CSettingsDlg::ShowCustomSettings()
 
     Combo(pane_AccessMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.accessAPI + 1);
     switch (testParams.accessAPI) {
-    case 1: SetFieldText(pane_AccessMethod, "MAC File API"); break;
-    case 2: SetFieldText(pane_AccessMethod, "Self-Test"); break;
-    case 3: SetFieldText(pane_AccessMethod, "Posix-Test"); break;
+    case IOTestParameters::kMacFileAPI: SetFieldText(pane_AccessMethod, "MAC File API"); break;
+    case IOTestParameters::kSelfTest: SetFieldText(pane_AccessMethod, "Self-Test"); break;
+    case IOTestParameters::kPosixAPI: SetFieldText(pane_AccessMethod, "Posix-Test"); break;
     default: SetFieldText(pane_AccessMethod, "Automatically Select"); break;
     }
 
     Combo(pane_ReadWriteMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.rwMethod + 1);
     switch (testParams.rwMethod) {
-    case 1: SetFieldText(pane_ReadWriteMethod, "Writes Only"); break;
-    case 2: SetFieldText(pane_ReadWriteMethod, "Reads Only"); break;
+    case IOTestParameters::kWritesOnly: SetFieldText(pane_ReadWriteMethod, "Writes Only"); break;
+    case IOTestParameters::kReadsOnly: SetFieldText(pane_ReadWriteMethod, "Reads Only"); break;
     default: SetFieldText(pane_ReadWriteMethod, "Writes, then Reads (Sequentially)"); break;
     }
 }
