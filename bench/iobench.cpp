@@ -14,6 +14,7 @@
 #include "COutputMgr.h"
 #include "FileReadWriteWorker.h"
 #include "FilePaths.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "IOTestParameters.h"
 #include "LThread.h"
 #include "MACWorker.h"
@@ -136,10 +137,10 @@ int main(int argc, char** argv)
     IOTestParameters p;
     if (preset >= 0) {
         p.presetID = preset;
-        p.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     } else {
         p.presetID = -1;
-        p.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     }
     if (rw >= 0) p.rwMethod = rw;
     if (sizeKB > 0) p.transferSizeKB = sizeKB;

@@ -6,6 +6,8 @@ namespace {
 
 IOTestParameterCollectionMgr* gs_theMgr = nullptr;
 
+const char kCustomTestName[] = "Custom Test";
+
 struct StandardPreset {
     const char* testName;
     SInt32 rateKBps;
@@ -99,6 +101,15 @@ bool IOTestParameterCollectionMgr::GetCopyOfStandardParametersByID(int id, IOTes
     }
     preset->GetStandardParameters(out);
     return true;
+}
+
+void IOTestParameterCollectionMgr::NormalizeStandardParameters(IOTestParameters& params)
+{
+    if (params.presetID != -1) {
+        GetCopyOfStandardParametersByID(params.presetID, params);
+    } else {
+        params.testName = kCustomTestName;
+    }
 }
 
 CPtrArray* IOTestParameterCollectionMgr::GetList()

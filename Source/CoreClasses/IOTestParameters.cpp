@@ -2,7 +2,6 @@
 
 #include "COutputMgr.h"
 #include "CTime.h"
-#include "IOTestParameterCollectionMgr.h"
 #include "Files.h"
 #include "VolumeIterator.h"
 #include "Volumes.h"
@@ -15,8 +14,6 @@ namespace {
 
 // The current default volume's name and ":", refreshed by every construction.
 CString volName(" ");
-
-const char kCustomTestName[] = "Custom Test";
 
 void RefreshDefaultVolumeName()
 {
@@ -153,15 +150,6 @@ void IOTestParameters::GetStandardParameters(IOTestParameters& out) const
     out.sharedFile = sharedFile;
     out.flagPane21 = flagPane21;
     out.noCache = noCache;
-}
-
-void IOTestParameters::NormalizeStandardParameters()
-{
-    if (presetID != -1) {
-        IOTestParameterCollectionMgr::GetSingleton()->GetCopyOfStandardParametersByID(presetID, *this);
-    } else {
-        testName = kCustomTestName;
-    }
 }
 
 void IOTestParameters::SetPathValue(char* path)

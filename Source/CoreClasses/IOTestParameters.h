@@ -25,8 +25,6 @@ public:
     void ClearParameters();
     // Copies the part a standard preset supplies into out.
     void GetStandardParameters(IOTestParameters& out) const;
-    // A preset ID other than -1 takes that preset's standard part; -1 names the test "Custom Test".
-    void NormalizeStandardParameters();
     void SetPathValue(char* path);
     // The eleven "Test Parameters - " lines, to the log file.
     void LogToStdOut(COutputMgr& outputMgr);

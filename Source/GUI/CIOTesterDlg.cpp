@@ -459,7 +459,7 @@ void CIOTesterDlg::DoClose()
     }
     CShutDownDlg* shutDown = dynamic_cast<CShutDownDlg*>(LWindow::CreateWindow(layout_ShutDown, this));
     ThrowIfNil_(shutDown);
-    shutDown->SetIOTestMainDlg(*this);
+    shutDown->SetTestRunningQuestion([this] { return IsATestRunning(); });
     CShutdownThread* thread = new CShutdownThread;
     thread->target = shutDown;
     thread->Resume();

@@ -6,6 +6,7 @@
 #include "CTime.h"
 #include "DigiString.h"
 #include "Graph.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "Stage.h"
 
 #include "LStdControl.h"
@@ -57,7 +58,7 @@ void CIOTesterDlg::SetPaneText(PaneIDT inPaneID, const char* inText)
 
 void CIOTesterDlg::DisplayTestParameters()
 {
-    params.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(params);
 
     SetDescriptorForPaneID(pane_TestName, params.testName.GetUChars());
     if (params.loop) {

@@ -3,6 +3,7 @@
 #include "PlainAlert.h"
 
 #include "COutputMgr.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "LColorEditView.h"
 #include "LEditPopupMenu.h"
 #include "LEditPopupView.h"
@@ -239,7 +240,7 @@ void CSettingsDlg::PopulateReadWriteChoices()
 
 void CSettingsDlg::ShowTestParametersInControls(bool inAll)
 {
-    testParams.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(testParams);
     if (inAll) {
         SetFieldText(pane_Preset, testParams.testName.GetChars());
         Popup(pane_Preset).BroadcastMessage(msg_EditPopupSync);
@@ -369,7 +370,7 @@ bool CSettingsDlg::SaveSettings()
     } else {
         testParams.presetID = -1;
     }
-    testParams.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(testParams);
     testParams.durationMinutes = duration;
     testParams.SetPathValue(path.GetChars());
     testParams.loop = GetValueForPaneID(pane_Loop) != 0;

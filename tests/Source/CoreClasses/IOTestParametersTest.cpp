@@ -217,7 +217,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
     p.durationMinutes = 7;
     p.loop = true;
     p.drivePath = "Data:Tests:";
-    p.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     EXPECT_EQ(Chars(p.testName), "Tier-C Reads (~ 18 MB/second)");
     EXPECT_EQ(p.rateKBps, 18432);
     EXPECT_EQ(p.rwMethod, 2);
@@ -232,7 +232,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
 
     IOTestParameters custom = Unusual();
     custom.presetID = -1;
-    custom.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(custom);
     EXPECT_EQ(Chars(custom.testName), "Custom Test");
     EXPECT_EQ(custom.rateKBps, 77);
     EXPECT_EQ(custom.transferSizeKB, 64);
@@ -240,7 +240,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
     for (SInt32 outside : {17, -5}) {
         IOTestParameters q = Unusual();
         q.presetID = outside;
-        q.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(q);
         EXPECT_EQ(Chars(q.testName), "mine");
         EXPECT_EQ(q.rateKBps, 77);
         EXPECT_EQ(q.presetID, outside);
@@ -265,7 +265,7 @@ TEST(IOTestParameters, TheElevenSettingsLines)
         const char* lines;
     };
     const Case cases[] = {
-        {"preset 4", [](IOTestParameters& p) { p.presetID = 4; p.NormalizeStandardParameters(); },
+        {"preset 4", [](IOTestParameters& p) { p.presetID = 4; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); },
          "Test Parameters - Test Name: Tier-C Reads (~ 18 MB/second)\r\r"
          "Test Parameters - File Access API: Auto\r\r"
          "Test Parameters - Read-Write Method: Sequential Reads\r\r"
@@ -278,7 +278,7 @@ TEST(IOTestParameters, TheElevenSettingsLines)
          "Test Parameters - Path Is VARNEX: 0\r\r"
          "Test Parameters - Shared File Included in Path (for Reads): 0\r\r"},
         {"custom", [](IOTestParameters& p) {
-             p.presetID = -1; p.NormalizeStandardParameters(); p.rateKBps = -1; p.accessAPI = 3; p.rwMethod = 7;
+             p.presetID = -1; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); p.rateKBps = -1; p.accessAPI = 3; p.rwMethod = 7;
              p.loop = true; p.pathIsVarnex = true; p.sharedFile = true; p.drivePath.Empty();
          },
          "Test Parameters - Test Name: Custom Test\r\r"
