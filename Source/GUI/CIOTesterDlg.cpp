@@ -35,9 +35,6 @@
 #include <cstdio>
 #include <cstring>
 
-// The settings window (CSettingsDlg) and the shutdown window (CShutDownDlg with its
-// CShutdownThread) join the lines kept as comments below when their classes arrive.
-
 CTimerThread* cTimer = nil;
 
 namespace {
