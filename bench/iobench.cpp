@@ -14,6 +14,7 @@
 #include "COutputMgr.h"
 #include "FileReadWriteWorker.h"
 #include "FilePaths.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "IOTestParameters.h"
 #include "LThread.h"
 #include "MACWorker.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     std::string folder;
     std::string file;
     int preset = -1;
-    int method = 1;
+    int method = IOTestParameters::kMacFileAPI;
     int rw = -1;
     int sizeKB = -1;
     int rate = -2;
@@ -136,10 +137,10 @@ int main(int argc, char** argv)
     IOTestParameters p;
     if (preset >= 0) {
         p.presetID = preset;
-        p.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     } else {
         p.presetID = -1;
-        p.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     }
     if (rw >= 0) p.rwMethod = rw;
     if (sizeKB > 0) p.transferSizeKB = sizeKB;
@@ -148,12 +149,12 @@ int main(int argc, char** argv)
     if (noCache >= 0) p.noCache = noCache != 0;
     std::optional<std::string> colon = FilePaths::ToColon(folder);
     p.drivePath = colon ? colon->c_str() : folder.c_str();
-    const bool write = p.rwMethod == 1;
+    const bool write = p.rwMethod == IOTestParameters::kWritesOnly;
 
     std::unique_ptr<FileReadWriteWorker> worker;
     switch (method) {
-    case 2: worker = std::make_unique<SelfTestFileWorker>(); break;
-    case 3: worker = std::make_unique<PosixFileWorker>(); break;
+    case IOTestParameters::kSelfTest: worker = std::make_unique<SelfTestFileWorker>(); break;
+    case IOTestParameters::kPosixAPI: worker = std::make_unique<PosixFileWorker>(); break;
     default: worker = std::make_unique<MACWorker>(); break;
     }
     FileReadWriteWorker& w = *worker;

@@ -4,6 +4,8 @@
 #include "LThread.h"
 #include "PosixFiles.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -57,6 +59,16 @@ char* COutputMgr::BlockingGetGlobalOutputBuffer()
 {
     MPEnterCriticalRegion(region, kDurationForever);
     return buffer;
+}
+
+void COutputMgr::Write(int mask, outFileLevels messageLevel, const char* format, ...)
+{
+    char* line = BlockingGetGlobalOutputBuffer();
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, size_t(kBufferSize), format, args);
+    va_end(args);
+    UnBlockingWriteCurrentOutputBuffer(mask, messageLevel);
 }
 
 void COutputMgr::UnBlockingWriteCurrentOutputBuffer(int mask, outFileLevels messageLevel)

@@ -1,9 +1,9 @@
 // The one channel for the program's reports: the log file, the error log file, the two
 // on-screen lines and the one shared message buffer that every writer takes in turn.
 //
-// A writer prepares its arguments, takes the buffer (BlockingGetGlobalOutputBuffer),
-// formats one line into it (at most GetGlobalOutputBufferSize() bytes) and releases it
-// (UnBlockingWriteCurrentOutputBuffer) with a destination mask and a level.
+// A writer prepares its arguments and hands one line to Write with a destination mask and
+// a level: the line is formatted into the shared buffer (at most GetGlobalOutputBufferSize()
+// bytes) while the writer holds it. The three buffer calls below do the same by hand.
 #pragma once
 
 #include "CString.h"
@@ -31,6 +31,10 @@ public:
 
     COutputMgr(const COutputMgr&) = delete;
     COutputMgr& operator=(const COutputMgr&) = delete;
+
+    // Formats one line into the shared buffer and sends it to the destinations in mask,
+    // holding the buffer meanwhile; then yields, as every release of the buffer does.
+    void Write(int mask, outFileLevels level, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
     char* BlockingGetGlobalOutputBuffer();
     void UnBlockingWriteCurrentOutputBuffer(int mask, outFileLevels level);

@@ -127,13 +127,13 @@ UInt32 FileReadWriteWorker::DoReadsThreadControlFunction(void* worker)
     w->running = true;
 
     switch (w->params.rwMethod) {
-    case 1:   // writes only: the list stays between passes
+    case IOTestParameters::kWritesOnly:   // the list stays between passes
         w->writeSecs = BudgetSeconds(w->params.durationMinutes, 60);
         do {
             w->WritePhase(w);
         } while (!w->stop && w->params.loop);
         break;
-    case 2:   // reads only
+    case IOTestParameters::kReadsOnly:
         w->readSecs = BudgetSeconds(w->params.durationMinutes, 60);
         do {
             if (w->PrepareForReadPhase(w)) {
@@ -160,11 +160,8 @@ UInt32 FileReadWriteWorker::DoReadsThreadControlFunction(void* worker)
 
     if (w->outputMgr != nullptr) {
         CString now = CTime::GetCurrentDateTime();
-        char* b = w->outputMgr->BlockingGetGlobalOutputBuffer();
-        std::snprintf(b, w->outputMgr->GetGlobalOutputBufferSize(), "Ending reader #: %d %s\r",
-                      int(w->ReaderNumber), now.GetChars());
-        w->outputMgr->UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile | COutputMgr::outToStatusText,
-                                                         COutputMgr::outFileLevel2);
+        w->outputMgr->Write(COutputMgr::outToLogFile | COutputMgr::outToStatusText, COutputMgr::outFileLevel2,
+                            "Ending reader #: %d %s\r", int(w->ReaderNumber), now.GetChars());
         LThread::sThread->Sleep(kEndingPauseMS);
     }
     w->running = false;
@@ -289,7 +286,7 @@ void FileReadWriteWorker::SafeLeaveOutputCS()
 
 void FileReadWriteWorker::BeginReadPhase()
 {
-    results.kind = 1;
+    results.kind = IOTestResults::kRead;
     readPhaseStart = CTime::GetCurrentTime();
     readsAtPhaseStart = results.RQy;
     StartNewReadFragment();
@@ -297,7 +294,7 @@ void FileReadWriteWorker::BeginReadPhase()
 
 void FileReadWriteWorker::BeginWritePhase()
 {
-    results.kind = 2;
+    results.kind = IOTestResults::kWrite;
     writePhaseStart = CTime::GetCurrentTime();
     writesAtPhaseStart = results.WQy;
     StartNewWriteFragment();
@@ -324,7 +321,7 @@ void FileReadWriteWorker::EndReadPhase()
     totalReadSecs += CTime::GetCurrentTime() - readPhaseStart;
     readPhaseStart = 0;
     readFragStart = 0;
-    results.kind = 0;
+    results.kind = IOTestResults::kNone;
 }
 
 void FileReadWriteWorker::EndWritePhase()
@@ -332,7 +329,7 @@ void FileReadWriteWorker::EndWritePhase()
     totalWriteSecs += CTime::GetCurrentTime() - writePhaseStart;
     writePhaseStart = 0;
     writeFragStart = 0;
-    results.kind = 0;
+    results.kind = IOTestResults::kNone;
 }
 
 void FileReadWriteWorker::UpdateStatistics()

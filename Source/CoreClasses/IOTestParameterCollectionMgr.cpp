@@ -6,6 +6,8 @@ namespace {
 
 IOTestParameterCollectionMgr* gs_theMgr = nullptr;
 
+const char kCustomTestName[] = "Custom Test";
+
 struct StandardPreset {
     const char* testName;
     SInt32 rateKBps;
@@ -47,7 +49,7 @@ IOTestParameterCollectionMgr::IOTestParameterCollectionMgr()
         IOTestParameters* record = new IOTestParameters;
         record->presetID = id++;
         record->testName = preset.testName;
-        record->accessAPI = 0;
+        record->accessAPI = IOTestParameters::kAutoSelect;
         record->rwMethod = preset.rwMethod;
         record->transferSizeKB = preset.transferSizeKB;
         record->rateKBps = preset.rateKBps;
@@ -99,6 +101,15 @@ bool IOTestParameterCollectionMgr::GetCopyOfStandardParametersByID(int id, IOTes
     }
     preset->GetStandardParameters(out);
     return true;
+}
+
+void IOTestParameterCollectionMgr::NormalizeStandardParameters(IOTestParameters& params)
+{
+    if (params.presetID != -1) {
+        GetCopyOfStandardParametersByID(params.presetID, params);
+    } else {
+        params.testName = kCustomTestName;
+    }
 }
 
 CPtrArray* IOTestParameterCollectionMgr::GetList()

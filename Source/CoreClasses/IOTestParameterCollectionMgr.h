@@ -19,6 +19,9 @@ public:
     // Copies the standard part of preset id into out; false (out untouched) for an ID
     // outside the table or an empty slot.
     bool GetCopyOfStandardParametersByID(int id, IOTestParameters& out);
+    // A record whose preset ID is not -1 takes that preset's standard part (an unknown ID
+    // leaves it as it is); -1 names the test "Custom Test".
+    void NormalizeStandardParameters(IOTestParameters& params);
     CPtrArray* GetList();
 
 private:

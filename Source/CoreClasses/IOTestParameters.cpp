@@ -2,13 +2,10 @@
 
 #include "COutputMgr.h"
 #include "CTime.h"
-#include "IOTestParameterCollectionMgr.h"
 #include "Files.h"
 #include "VolumeIterator.h"
 #include "Volumes.h"
 #include "ZORLANLoader.h"
-
-#include <cstdio>
 
 CString IOTestParameters::sm_defaultPath;
 bool IOTestParameters::sm_defaultPathInited = false;
@@ -17,8 +14,6 @@ namespace {
 
 // The current default volume's name and ":", refreshed by every construction.
 CString volName(" ");
-
-const char kCustomTestName[] = "Custom Test";
 
 void RefreshDefaultVolumeName()
 {
@@ -38,8 +33,8 @@ void RefreshDefaultVolumeName()
 const char* AccessAPIText(SInt32 accessAPI)
 {
     switch (accessAPI) {
-    case 0: return "Auto";
-    case 1: return "MAC";
+    case IOTestParameters::kAutoSelect: return "Auto";
+    case IOTestParameters::kMacFileAPI: return "MAC";
     default: return "Unknown";
     }
 }
@@ -47,9 +42,9 @@ const char* AccessAPIText(SInt32 accessAPI)
 const char* RWMethodText(SInt32 rwMethod)
 {
     switch (rwMethod) {
-    case 0: return "Mixed R/W Sequential";
-    case 1: return "Sequential Writes";
-    case 2: return "Sequential Reads";
+    case IOTestParameters::kWritesThenReads: return "Mixed R/W Sequential";
+    case IOTestParameters::kWritesOnly: return "Sequential Writes";
+    case IOTestParameters::kReadsOnly: return "Sequential Reads";
     default: return "Unknown";
     }
 }
@@ -64,8 +59,8 @@ IOTestParameters::IOTestParameters()
       rateKBps(384),
       flagPane3(false),
       loop(false),
-      accessAPI(0),
-      rwMethod(0),
+      accessAPI(kAutoSelect),
+      rwMethod(kWritesThenReads),
       ratePopupIndex(0),
       transferSizeKB(256),
       durationMinutes(2),
@@ -125,8 +120,8 @@ void IOTestParameters::InitParameters()
     rateKBps = 384;
     flagPane3 = false;
     loop = false;
-    accessAPI = 0;
-    rwMethod = 0;
+    accessAPI = kAutoSelect;
+    rwMethod = kWritesThenReads;
     transferSizeKB = 256;
     durationMinutes = 2;
     maxFileSizeMB = 100;
@@ -157,15 +152,6 @@ void IOTestParameters::GetStandardParameters(IOTestParameters& out) const
     out.noCache = noCache;
 }
 
-void IOTestParameters::NormalizeStandardParameters()
-{
-    if (presetID != -1) {
-        IOTestParameterCollectionMgr::GetSingleton()->GetCopyOfStandardParametersByID(presetID, *this);
-    } else {
-        testName = kCustomTestName;
-    }
-}
-
 void IOTestParameters::SetPathValue(char* path)
 {
     if (path == nullptr) {
@@ -180,60 +166,25 @@ void IOTestParameters::SetPathValue(char* path)
 
 void IOTestParameters::LogToStdOut(COutputMgr& outputMgr)
 {
-    const int size = outputMgr.GetGlobalOutputBufferSize();
     const int mask = COutputMgr::outToLogFile;
     const COutputMgr::outFileLevels lineLevel = COutputMgr::outFileLevel1;
-    char* b;
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Test Name: %s\r", testName.GetChars());
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - File Access API: %s\r", AccessAPIText(accessAPI));
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Read-Write Method: %s\r", RWMethodText(rwMethod));
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Transfer Size KB: %d\r", int(transferSizeKB));
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Test Name: %s\r", testName.GetChars());
+    outputMgr.Write(mask, lineLevel, "Test Parameters - File Access API: %s\r", AccessAPIText(accessAPI));
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Read-Write Method: %s\r", RWMethodText(rwMethod));
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Transfer Size KB: %d\r", int(transferSizeKB));
     if (rateKBps == -1) {
-        std::snprintf(b, size, "Test Parameters - Transfer Rate KBPS: unlimited\r");
+        outputMgr.Write(mask, lineLevel, "Test Parameters - Transfer Rate KBPS: unlimited\r");
     } else {
-        std::snprintf(b, size, "Test Parameters - Transfer Rate KBPS: %d\r", int(rateKBps));
+        outputMgr.Write(mask, lineLevel, "Test Parameters - Transfer Rate KBPS: %d\r", int(rateKBps));
     }
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Duration Minutes: %d\r", int(durationMinutes));
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - LOOP: %d\r", loop ? 1 : 0);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Max File Size MB: %d\r", int(maxFileSizeMB));
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Drive Path To Test: %s\r",
-                  drivePath.GetLength() == 0 ? "(NULL)" : drivePath.GetChars());
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Path Is VARNEX: %d\r", pathIsVarnex ? 1 : 0);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
-
-    b = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, size, "Test Parameters - Shared File Included in Path (for Reads): %d\r",
-                  sharedFile ? 1 : 0);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, lineLevel);
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Duration Minutes: %d\r", int(durationMinutes));
+    outputMgr.Write(mask, lineLevel, "Test Parameters - LOOP: %d\r", loop ? 1 : 0);
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Max File Size MB: %d\r", int(maxFileSizeMB));
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Drive Path To Test: %s\r",
+                    drivePath.GetLength() == 0 ? "(NULL)" : drivePath.GetChars());
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Path Is VARNEX: %d\r", pathIsVarnex ? 1 : 0);
+    outputMgr.Write(mask, lineLevel, "Test Parameters - Shared File Included in Path (for Reads): %d\r",
+                    sharedFile ? 1 : 0);
 }
 
 void IOTestParameters::sm_InitDefaultPath()
@@ -268,12 +219,9 @@ void IOTestParameters::sm_InitDefaultPath()
                     COutputMgr* out = COutputMgr::GetSingletonOutMgrWithoutCreate();
                     if (out != nullptr) {
                         CString now = CTime::GetCurrentDateTime();
-                        char* b = out->BlockingGetGlobalOutputBuffer();
-                        std::snprintf(b, out->GetGlobalOutputBufferSize(),
-                                      "IsHandledPath(%d) [%s] sm_InitDefaultPath returns %d %s\r", int(spec.vRefNum),
-                                      probe.GetChars(), handled ? 1 : 0, now.GetChars());
-                        out->UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile | COutputMgr::outToStatusText,
-                                                                COutputMgr::outFileLevel2);
+                        out->Write(COutputMgr::outToLogFile | COutputMgr::outToStatusText, COutputMgr::outFileLevel2,
+                                   "IsHandledPath(%d) [%s] sm_InitDefaultPath returns %d %s\r", int(spec.vRefNum),
+                                   probe.GetChars(), handled ? 1 : 0, now.GetChars());
                     }
                     if (handled) {
                         found = volumeText;

@@ -7,6 +7,12 @@ class COutputMgr;
 
 class IOTestParameters {
 public:
+    // How a test reaches its files (accessAPI). The settings keep these numbers; the
+    // settings window's menu shows them from item 1.
+    enum AccessMethod : SInt32 { kAutoSelect = 0, kMacFileAPI = 1, kSelfTest = 2, kPosixAPI = 3 };
+    // What a test does (rwMethod); the settings keep these numbers.
+    enum ReadWriteMethod : SInt32 { kWritesThenReads = 0, kWritesOnly = 1, kReadsOnly = 2 };
+
     IOTestParameters();
     IOTestParameters(IOTestParameters const& other);
     virtual ~IOTestParameters();
@@ -19,8 +25,6 @@ public:
     void ClearParameters();
     // Copies the part a standard preset supplies into out.
     void GetStandardParameters(IOTestParameters& out) const;
-    // A preset ID other than -1 takes that preset's standard part; -1 names the test "Custom Test".
-    void NormalizeStandardParameters();
     void SetPathValue(char* path);
     // The eleven "Test Parameters - " lines, to the log file.
     void LogToStdOut(COutputMgr& outputMgr);

@@ -23,7 +23,9 @@ public:
     UInt32 WTm;
     UInt32 RTm;
     bool newData;
-    SInt32 kind;   // 0 none, 1 reading, 2 writing
+    // What the worker was doing when the snapshot was taken.
+    enum Kind : SInt32 { kNone = 0, kRead = 1, kWrite = 2 };
+    SInt32 kind;   // a Kind
     bool hasRead;
     bool hasWrite;
     UInt32 RQy;

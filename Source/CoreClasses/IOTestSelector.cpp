@@ -8,7 +8,7 @@ IOTestSelector::~IOTestSelector() {}
 
 void IOTestSelector::BeginTestSelection(IOTestParameters& settings)
 {
-    if (settings.accessAPI != 0) {
+    if (settings.accessAPI != IOTestParameters::kAutoSelect) {
         method = settings.accessAPI;
         done = true;
         return;
@@ -25,7 +25,7 @@ SInt32 IOTestSelector::CheckAndSelectTest_ThreadControlFunc(void* selector)
         return -1;
     }
     IOTestSelector* self = static_cast<IOTestSelector*>(selector);
-    self->method = 1;
+    self->method = IOTestParameters::kMacFileAPI;
     self->done = true;  // last: the window may delete the selector as soon as it sees this
     return 0;
 }

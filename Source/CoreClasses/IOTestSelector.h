@@ -9,17 +9,17 @@ public:
     IOTestSelector();
     virtual ~IOTestSelector();
 
-    // A fixed method (accessAPI not 0) is taken at once; the automatic choice starts the
+    // A fixed method (any accessAPI but kAutoSelect) is taken at once; the automatic choice starts the
     // selector thread and is done once that thread has run.
     void BeginTestSelection(IOTestParameters& settings);
     bool IsDone() { return done; }
     SInt32 GetSelectedFileAccessMethod() { return method; }
 
-    // The selector thread's body: the automatic choice is always the platform file API (1).
+    // The selector thread's body: the automatic choice is always the platform file API.
     // -1 for a null selector, else 0.
     static SInt32 CheckAndSelectTest_ThreadControlFunc(void* selector);
 
     IOTestParameters params;
-    SInt32 method = 1;  // 1 platform file API, 2 self-test, 3 POSIX standard I/O
+    SInt32 method = IOTestParameters::kMacFileAPI;  // an IOTestParameters::AccessMethod
     bool done = false;
 };

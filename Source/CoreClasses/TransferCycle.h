@@ -186,7 +186,5 @@ template <class... Args> void TransferCycle::Log(const Line& line, Args... args)
     char date[64];
     CString now = CTime::GetCurrentDateTime();
     std::snprintf(date, sizeof date, "%s", now.GetChars());
-    char* buffer = out->BlockingGetGlobalOutputBuffer();
-    std::snprintf(buffer, out->GetGlobalOutputBufferSize(), line.format, args..., date);
-    out->UnBlockingWriteCurrentOutputBuffer(line.mask, static_cast<COutputMgr::outFileLevels>(line.level));
+    out->Write(line.mask, static_cast<COutputMgr::outFileLevels>(line.level), line.format, args..., date);
 }

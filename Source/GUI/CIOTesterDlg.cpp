@@ -35,9 +35,6 @@
 #include <cstdio>
 #include <cstring>
 
-// The settings window (CSettingsDlg) and the shutdown window (CShutDownDlg with its
-// CShutdownThread) join the lines kept as comments below when their classes arrive.
-
 CTimerThread* cTimer = nil;
 
 namespace {
@@ -279,15 +276,15 @@ void CIOTesterDlg::HandleCompletedTestSelector()
 
     IOTestWorker* built = nil;
     switch (selector->GetSelectedFileAccessMethod()) {
-    case 1:
+    case IOTestParameters::kMacFileAPI:
         built = new MACWorker;
         methodName = "MAC File API";
         break;
-    case 2:
+    case IOTestParameters::kSelfTest:
         built = new SelfTestFileWorker;
         methodName = "Self Test";
         break;
-    case 3:
+    case IOTestParameters::kPosixAPI:
         built = new PosixFileWorker;
         methodName = "Posix API Test";
         break;
@@ -297,11 +294,8 @@ void CIOTesterDlg::HandleCompletedTestSelector()
 
     char now[kDateTimeBufferSize];
     CopyDateTime(now);
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()), "Selected Test Method: '%s' - %s\r",
-                  methodName.GetChars(), now);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile | COutputMgr::outToStatusText,
-                                                 COutputMgr::outFileLevel1);
+    outputMgr.Write(COutputMgr::outToLogFile | COutputMgr::outToStatusText, COutputMgr::outFileLevel1,
+                    "Selected Test Method: '%s' - %s\r", methodName.GetChars(), now);
 
     worker = built;
     DeleteSelector();
@@ -384,7 +378,7 @@ void CIOTesterDlg::OnChangeSettings()
     Chart_ClearChartContents();
     Chart_SetupSeries();
     DisplayTestParameters();
-    lastDirection = 0;
+    lastDirection = IOTestResults::kNone;
 }
 
 bool CIOTesterDlg::IsATestRunning() { return selector != nil || worker != nil; }
@@ -462,7 +456,7 @@ void CIOTesterDlg::DoClose()
     }
     CShutDownDlg* shutDown = dynamic_cast<CShutDownDlg*>(LWindow::CreateWindow(layout_ShutDown, this));
     ThrowIfNil_(shutDown);
-    shutDown->SetIOTestMainDlg(*this);
+    shutDown->SetTestRunningQuestion([this] { return IsATestRunning(); });
     CShutdownThread* thread = new CShutdownThread;
     thread->target = shutDown;
     thread->Resume();
@@ -508,9 +502,7 @@ void CIOTesterDlg::WriteLine(const char* format, int mask, COutputMgr::outFileLe
 {
     char now[kDateTimeBufferSize];
     CopyDateTime(now);
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()), format, now);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(mask, level);
+    outputMgr.Write(mask, level, format, now);
 }
 
 void CIOTesterDlg::DeleteSelector()

@@ -81,6 +81,21 @@ public:
     void LEDS_DisplayReadResults();
     void LogResults(IOTestResults& results);
 
+    // One direction's figures of a results snapshot, as the displays and the measurement
+    // line show them.
+    struct DirectionFigures {
+        const char* label;     // the direction line: "(Reading)" or "(Writing)"
+        char letter;           // the measurement line's prefix: 'R' or 'W'
+        bool has;              // the direction has begun
+        UInt32 count;
+        UInt32 currentKBps;
+        UInt32 averageKBps;
+        UInt32 peakMS;
+        UInt32 errors;
+    };
+    static DirectionFigures ReadFigures(const IOTestResults& snapshot);
+    static DirectionFigures WriteFigures(const IOTestResults& snapshot);
+
     // The chart's feeding and navigation.
     void Chart_SetupSeries();
     void Chart_SetTargetBandwidth(int rate, int divisor);
@@ -117,11 +132,13 @@ public:
     SInt32 sampleCount = 0;
     SInt32 showAll = 1;
     SInt32 visibleWindow = 5;
-    SInt32 chartMode = 2;
+    // Which series the chart shows; chosen from the read-write method.
+    enum ChartMode : SInt32 { kChartReads = 0, kChartWrites = 1, kChartBoth = 2 };
+    SInt32 chartMode = kChartBoth;  // a ChartMode
     SInt32 tickCount = 0;
     bool alarmLedNormal = true;
     bool followLatest = true;
-    SInt32 lastDirection = 0;
+    SInt32 lastDirection = IOTestResults::kNone;  // the results kind shown last
     IOTestSelector* selector = nil;
     CSettingsDlg* settingsDlg = nil;
     CString outputLine;
@@ -150,4 +167,8 @@ private:
     void DeleteWorker();
     void SetPaneText(PaneIDT inPaneID, const char* inText);
     void SetAlarmColors(bool normal);
+    // The count, the two rates and the errors of one direction; overflowShown puts
+    // "OVERFLOW" on the errors display instead.
+    void LEDS_DisplayResults(const DirectionFigures& figures, bool overflowShown);
+    void BlankDirectionDisplays();
 };

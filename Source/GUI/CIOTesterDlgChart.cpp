@@ -47,15 +47,15 @@ void CIOTesterDlg::Chart_SetupSeries()
             chart->addSeries(series);
         }
     };
-    if (chartMode == 0 || chartMode == 2) {
+    if (chartMode == kChartReads || chartMode == kChartBoth) {
         add(readSeries);
     }
-    if (chartMode == 1 || chartMode == 2) {
+    if (chartMode == kChartWrites || chartMode == kChartBoth) {
         add(writeSeries);
     }
     Legend* legend = chart->get_Legend();
     const Point topLeft = legend->get_ptRelativeTopLeft();
-    legend->set_ptRelativeBottomRight(Point{SInt16(topLeft.v + (chartMode == 2 ? 120 : 60)), kLegendRight});
+    legend->set_ptRelativeBottomRight(Point{SInt16(topLeft.v + (chartMode == kChartBoth ? 120 : 60)), kLegendRight});
     chart->Draw(nil);
 }
 
@@ -130,7 +130,8 @@ void CIOTesterDlg::Chart_SaveAndShowResults(IOTestResults& snapshot)
 
 bool CIOTesterDlg::Chart_AddMeasurementToChart(StoredIOResults& sample)
 {
-    if ((chartMode == 0 && sample.kind != 1) || (chartMode == 1 && sample.kind != 2)) {
+    if ((chartMode == kChartReads && sample.kind != IOTestResults::kRead) ||
+        (chartMode == kChartWrites && sample.kind != IOTestResults::kWrite)) {
         return false;
     }
     auto addPoint = [this, &sample](int index, double value) {
@@ -140,13 +141,13 @@ bool CIOTesterDlg::Chart_AddMeasurementToChart(StoredIOResults& sample)
         lastPoint->set_yValue(float(value));
         chart->addSeriesPoints(lastPoint, index);
     };
-    if (chartMode == 0 || chartMode == 2) {
+    if (chartMode == kChartReads || chartMode == kChartBoth) {
         addPoint(0, double(sample.avgRead) / 1024);
         addPoint(1, double(sample.recentRead) / 1024);
         addPoint(2, double(sample.peakRead) / 100);
     }
-    if (chartMode == 1 || chartMode == 2) {
-        const int b = chartMode == 1 ? 0 : 3;
+    if (chartMode == kChartWrites || chartMode == kChartBoth) {
+        const int b = chartMode == kChartWrites ? 0 : 3;
         addPoint(b, double(sample.avgWrite) / 1024);
         addPoint(b + 1, double(sample.recentWrite) / 1024);
         addPoint(b + 2, double(sample.peakWrite) / 100);

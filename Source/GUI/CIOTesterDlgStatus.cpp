@@ -6,6 +6,7 @@
 #include "CTime.h"
 #include "DigiString.h"
 #include "Graph.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "Stage.h"
 
 #include "LStdControl.h"
@@ -57,7 +58,7 @@ void CIOTesterDlg::SetPaneText(PaneIDT inPaneID, const char* inText)
 
 void CIOTesterDlg::DisplayTestParameters()
 {
-    params.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(params);
 
     SetDescriptorForPaneID(pane_TestName, params.testName.GetUChars());
     if (params.loop) {
@@ -75,14 +76,14 @@ void CIOTesterDlg::DisplayTestParameters()
     SetPaneText(pane_SharedStorage, params.pathIsVarnex ? "(VARNEX)" : "");
 
     switch (params.rwMethod) {
-    case 1:
-        chartMode = 1;
+    case IOTestParameters::kWritesOnly:
+        chartMode = kChartWrites;
         break;
-    case 2:
-        chartMode = 0;
+    case IOTestParameters::kReadsOnly:
+        chartMode = kChartReads;
         break;
     default:
-        chartMode = 2;
+        chartMode = kChartBoth;
         break;
     }
 
@@ -103,25 +104,22 @@ void CIOTesterDlg::UpdateUIWithStatus()
     if (results.newData) {
         results.newData = false;
         switch (results.kind) {
-        case 1:
-            lastDirection = 1;
+        case IOTestResults::kRead:
+            lastDirection = IOTestResults::kRead;
             LEDS_DisplayReadResults();
             break;
-        case 2:
-            lastDirection = 2;
+        case IOTestResults::kWrite:
+            lastDirection = IOTestResults::kWrite;
             LEDS_DisplayWriteResults();
             break;
         default:
-            if (lastDirection == 2) {
+            if (lastDirection == IOTestResults::kWrite) {
                 LEDS_DisplayWriteResults();
-            } else if (lastDirection == 1) {
+            } else if (lastDirection == IOTestResults::kRead) {
                 LEDS_DisplayReadResults();
             } else {
                 SetPaneText(pane_Direction, "");
-                Blank(countLed);
-                Blank(alarmLed);
-                Blank(averageRateLed);
-                Blank(currentRateLed);
+                BlankDirectionDisplays();
             }
             break;
         }
@@ -189,60 +187,77 @@ void CIOTesterDlg::SetAlarmColors(bool normal)
     alarmLedNormal = normal;
 }
 
-void CIOTesterDlg::LEDS_DisplayWriteResults()
+CIOTesterDlg::DirectionFigures CIOTesterDlg::ReadFigures(const IOTestResults& snapshot)
 {
-    SetPaneText(pane_Direction, "(Writing)");
-    if (!results.hasWrite) {
-        Blank(countLed);
-        Blank(alarmLed);
-        Blank(averageRateLed);
-        Blank(currentRateLed);
+    return {"(Reading)", 'R', snapshot.hasRead, snapshot.RQy, snapshot.RCr, snapshot.RAv, snapshot.RTm,
+            snapshot.readErrors};
+}
+
+CIOTesterDlg::DirectionFigures CIOTesterDlg::WriteFigures(const IOTestResults& snapshot)
+{
+    return {"(Writing)", 'W', snapshot.hasWrite, snapshot.WQy, snapshot.WCr, snapshot.WAv, snapshot.WTm,
+            snapshot.writeErrors};
+}
+
+void CIOTesterDlg::BlankDirectionDisplays()
+{
+    Blank(countLed);
+    Blank(alarmLed);
+    Blank(averageRateLed);
+    Blank(currentRateLed);
+}
+
+void CIOTesterDlg::LEDS_DisplayResults(const DirectionFigures& figures, bool overflowShown)
+{
+    SetPaneText(pane_Direction, figures.label);
+    if (!figures.has) {
+        BlankDirectionDisplays();
         return;
     }
-    countLed->setLongValue(long(results.WQy));
+    countLed->setLongValue(long(figures.count));
     DrawLed(countLed);
-    currentRateLed->setFloatValue(MegabytesPerSecond(results.WCr));
+    currentRateLed->setFloatValue(MegabytesPerSecond(figures.currentKBps));
     DrawLed(currentRateLed);
-    averageRateLed->setFloatValue(MegabytesPerSecond(results.WAv));
+    averageRateLed->setFloatValue(MegabytesPerSecond(figures.averageKBps));
     DrawLed(averageRateLed);
 
-    alarmLed->setLongValue(long(results.writeErrors));
-    if (alarmLedNormal && results.writeErrors != 0) {
+    alarmLed->setLongValue(long(figures.errors));
+    if (overflowShown) {
+        alarmLed->setStringValue("OVERFLOW");
         SetAlarmColors(false);
-    } else if (!alarmLedNormal && results.writeErrors == 0) {
+    } else if (alarmLedNormal && figures.errors != 0) {
+        SetAlarmColors(false);
+    } else if (!alarmLedNormal && figures.errors == 0) {
         SetAlarmColors(true);
     }
     DrawLed(alarmLed);
+}
+
+// Writes never show OVERFLOW; reads show it once either count has stopped at its limit.
+void CIOTesterDlg::LEDS_DisplayWriteResults()
+{
+    LEDS_DisplayResults(WriteFigures(results), false);
 }
 
 void CIOTesterDlg::LEDS_DisplayReadResults()
 {
-    SetPaneText(pane_Direction, "(Reading)");
-    if (!results.hasRead) {
-        Blank(countLed);
-        Blank(alarmLed);
-        Blank(averageRateLed);
-        Blank(currentRateLed);
-        return;
-    }
-    countLed->setLongValue(long(results.RQy));
-    DrawLed(countLed);
-    currentRateLed->setFloatValue(MegabytesPerSecond(results.RCr));
-    DrawLed(currentRateLed);
-    averageRateLed->setFloatValue(MegabytesPerSecond(results.RAv));
-    DrawLed(averageRateLed);
-
-    alarmLed->setLongValue(long(results.readErrors));
-    if (results.readOverflow || results.writeOverflow) {
-        alarmLed->setStringValue("OVERFLOW");
-        SetAlarmColors(false);
-    } else if (alarmLedNormal && results.readErrors != 0) {
-        SetAlarmColors(false);
-    } else if (!alarmLedNormal && results.readErrors == 0) {
-        SetAlarmColors(true);
-    }
-    DrawLed(alarmLed);
+    LEDS_DisplayResults(ReadFigures(results), results.readOverflow || results.writeOverflow);
 }
+
+namespace {
+// One direction's part of the measurement line, as signed decimal numbers, or n/a for
+// each figure.
+void MeasurementPart(char* part, size_t size, const CIOTesterDlg::DirectionFigures& figures, bool shown)
+{
+    const char c = figures.letter;
+    if (shown) {
+        std::snprintf(part, size, "%cQy=%d %cAv=%d %cCr=%d %cTm=%d", c, int(figures.count), c,
+                      int(figures.averageKBps), c, int(figures.currentKBps), c, int(figures.peakMS));
+    } else {
+        std::snprintf(part, size, "%cQy=n/a %cAv=n/a %cCr=n/a %cTm=n/a", c, c, c, c);
+    }
+}
+}  // namespace
 
 void CIOTesterDlg::LogResults(IOTestResults& snapshot)
 {
@@ -251,24 +266,12 @@ void CIOTesterDlg::LogResults(IOTestResults& snapshot)
         CString text = CTime::GetCurrentDateTime();
         std::snprintf(now, sizeof now, "%s", text.GetChars());
     }
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    const size_t size = size_t(outputMgr.GetGlobalOutputBufferSize());
-    // The counts and rates are printed as the signed numbers the log has always shown.
-    if (snapshot.hasWrite && snapshot.hasRead) {
-        std::snprintf(line, size,
-                      "%s - measurement RQy=%d RAv=%d RCr=%d RTm=%d WQy=%d WAv=%d WCr=%d WTm=%d Elapsed=%d\r", now,
-                      int(snapshot.RQy), int(snapshot.RAv), int(snapshot.RCr), int(snapshot.RTm), int(snapshot.WQy),
-                      int(snapshot.WAv), int(snapshot.WCr), int(snapshot.WTm), int(snapshot.elapsedSecs));
-    } else if (snapshot.hasWrite) {
-        std::snprintf(line, size,
-                      "%s - measurement RQy=n/a RAv=n/a RCr=n/a RTm=n/a WQy=%d WAv=%d WCr=%d WTm=%d Elapsed=%d\r",
-                      now, int(snapshot.WQy), int(snapshot.WAv), int(snapshot.WCr), int(snapshot.WTm),
-                      int(snapshot.elapsedSecs));
-    } else {
-        std::snprintf(line, size,
-                      "%s - measurement RQy=%d RAv=%d RCr=%d RTm=%d WQy=n/a WAv=n/a WCr=n/a WTm=n/a Elapsed=%d\r",
-                      now, int(snapshot.RQy), int(snapshot.RAv), int(snapshot.RCr), int(snapshot.RTm),
-                      int(snapshot.elapsedSecs));
-    }
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToLogFile, COutputMgr::outFileLevel2);
+    // The read figures are printed unless only writes have begun (a snapshot before any
+    // transfer prints its zero read figures); the write figures once writes have begun.
+    char readPart[kDateTimeBufferSize];
+    char writePart[kDateTimeBufferSize];
+    MeasurementPart(readPart, sizeof readPart, ReadFigures(snapshot), snapshot.hasRead || !snapshot.hasWrite);
+    MeasurementPart(writePart, sizeof writePart, WriteFigures(snapshot), snapshot.hasWrite);
+    outputMgr.Write(COutputMgr::outToLogFile, COutputMgr::outFileLevel2, "%s - measurement %s %s Elapsed=%d\r",
+                    now, readPart, writePart, int(snapshot.elapsedSecs));
 }

@@ -3,6 +3,7 @@
 #include "PlainAlert.h"
 
 #include "COutputMgr.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "LColorEditView.h"
 #include "LEditPopupMenu.h"
 #include "LEditPopupView.h"
@@ -239,7 +240,7 @@ void CSettingsDlg::PopulateReadWriteChoices()
 
 void CSettingsDlg::ShowTestParametersInControls(bool inAll)
 {
-    testParams.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(testParams);
     if (inAll) {
         SetFieldText(pane_Preset, testParams.testName.GetChars());
         Popup(pane_Preset).BroadcastMessage(msg_EditPopupSync);
@@ -289,16 +290,16 @@ void CSettingsDlg::ShowCustomSettings()
 
     Combo(pane_AccessMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.accessAPI + 1);
     switch (testParams.accessAPI) {
-    case 1: SetFieldText(pane_AccessMethod, "MAC File API"); break;
-    case 2: SetFieldText(pane_AccessMethod, "Self-Test"); break;
-    case 3: SetFieldText(pane_AccessMethod, "Posix-Test"); break;
+    case IOTestParameters::kMacFileAPI: SetFieldText(pane_AccessMethod, "MAC File API"); break;
+    case IOTestParameters::kSelfTest: SetFieldText(pane_AccessMethod, "Self-Test"); break;
+    case IOTestParameters::kPosixAPI: SetFieldText(pane_AccessMethod, "Posix-Test"); break;
     default: SetFieldText(pane_AccessMethod, "Automatically Select"); break;
     }
 
     Combo(pane_ReadWriteMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.rwMethod + 1);
     switch (testParams.rwMethod) {
-    case 1: SetFieldText(pane_ReadWriteMethod, "Writes Only"); break;
-    case 2: SetFieldText(pane_ReadWriteMethod, "Reads Only"); break;
+    case IOTestParameters::kWritesOnly: SetFieldText(pane_ReadWriteMethod, "Writes Only"); break;
+    case IOTestParameters::kReadsOnly: SetFieldText(pane_ReadWriteMethod, "Reads Only"); break;
     default: SetFieldText(pane_ReadWriteMethod, "Writes, then Reads (Sequentially)"); break;
     }
 }
@@ -369,7 +370,7 @@ bool CSettingsDlg::SaveSettings()
     } else {
         testParams.presetID = -1;
     }
-    testParams.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(testParams);
     testParams.durationMinutes = duration;
     testParams.SetPathValue(path.GetChars());
     testParams.loop = GetValueForPaneID(pane_Loop) != 0;

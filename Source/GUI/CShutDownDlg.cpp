@@ -2,10 +2,11 @@
 
 #include "LStream.h"
 
-#include "CIOTesterDlg.h"
 #include "CShutdownThread.h"
 
-CShutDownDlg::CShutDownDlg(LStream* inStream) : LWindow(inStream), mainDlg(nil) {}
+#include <utility>
+
+CShutDownDlg::CShutDownDlg(LStream* inStream) : LWindow(inStream) {}
 
 CShutDownDlg::~CShutDownDlg()
 {
@@ -20,9 +21,12 @@ void CShutDownDlg::FinishCreateSelf() { LWindow::FinishCreateSelf(); }
 
 void CShutDownDlg::AttemptClose() {}
 
-void CShutDownDlg::SetIOTestMainDlg(CIOTesterDlg& inMainDlg) { mainDlg = &inMainDlg; }
+void CShutDownDlg::SetTestRunningQuestion(std::function<bool()> inTestRunning)
+{
+    testRunning = std::move(inTestRunning);
+}
 
 Boolean CShutDownDlg::IsMainDlgTestRunning()
 {
-    return mainDlg != nil && mainDlg->IsATestRunning();
+    return testRunning && testRunning();
 }

@@ -1,10 +1,11 @@
 // The wait window shown while a running test stops before the program quits. The shutdown
-// thread watches the main window through it and quits through its command chain.
+// thread asks it whether a test still runs and quits through its command chain.
 #pragma once
 
 #include "LWindow.h"
 
-class CIOTesterDlg;
+#include <functional>
+
 class CShutdownThread;
 class LStream;
 
@@ -21,12 +22,13 @@ public:
     // The window stays until the program quits: its thread quits through it.
     void AttemptClose() override;
 
-    void SetIOTestMainDlg(CIOTesterDlg& inMainDlg);
-    // True while the main window still has a test (an access method being chosen or a
-    // worker running); without a main window there is none to wait for.
+    // The main window's question whether its test still runs (an access method being
+    // chosen or a worker running).
+    void SetTestRunningQuestion(std::function<bool()> inTestRunning);
+    // The answer to that question; without one there is no test to wait for.
     virtual Boolean IsMainDlgTestRunning();
 
-    CIOTesterDlg* mainDlg;  // not owned
+    std::function<bool()> testRunning;
     // The thread that polls through this window, which lets go of it when the window goes
     // (when the application is deleted with the thread still sleeping).
     CShutdownThread* poller = nil;

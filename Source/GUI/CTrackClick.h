@@ -2,8 +2,8 @@
 //
 // A click away from the thumb jumps the value to the clicked place at once; a click near
 // the thumb leaves it alone. The arithmetic is the controls' own: double precision with
-// each intermediate result kept in single precision, so values read the same as they
-// always have (a slider 0..25 at 0, 100 pixels wide, clicked at 30 goes to 8).
+// each intermediate result kept in single precision (a slider 0..25 at 0, 100 pixels
+// wide, clicked at 30 goes to 8).
 #pragma once
 
 #include "MacTypes.h"

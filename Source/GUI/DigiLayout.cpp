@@ -90,8 +90,8 @@ DigiLayout DigiLayout::ForFloat(float value)
         row.addDigit(hundredths, 72);
         return row;
     }
-    // The hundredths in double precision, so 1.05 (just below it in single precision)
-    // shows 1.04, as the truncation has always shown it.
+    // The hundredths in double precision and cut, not rounded: 1.05 (just below it in
+    // single precision) shows 1.04.
     SInt32 v = Truncation::ToInt32(static_cast<double>(value) * 100.0);
     const SInt32 n = calcNoOfDigits(v);
     const int total = n + 1;  // n - 2 integer digits, the point, two decimals

@@ -1,7 +1,7 @@
 // One chart sample of the main window: the figures of one results snapshot.
 #pragma once
 
-#include "MacTypes.h"
+#include "IOTestResults.h"
 
 class StoredIOResults {
 public:
@@ -14,6 +14,6 @@ public:
     SInt32 avgWrite = 0;     // average write rate, KB/s
     SInt32 recentWrite = 0;  // current write rate, KB/s
     SInt32 peakWrite = 0;    // peak write time of the last interval, ms
-    SInt32 kind = 0;         // 0 none, 1 reading, 2 writing
+    SInt32 kind = IOTestResults::kNone;
     SInt32 elapsedSecs = 0;  // seconds since the test began
 };

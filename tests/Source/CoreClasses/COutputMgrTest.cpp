@@ -32,9 +32,7 @@ std::string Closing(const std::string& title, const std::string& path)
 
 void Send(COutputMgr& mgr, const std::string& text, int mask, COutputMgr::outFileLevels level)
 {
-    char* b = mgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(b, mgr.GetGlobalOutputBufferSize(), "%s", text.c_str());
-    mgr.UnBlockingWriteCurrentOutputBuffer(mask, level);
+    mgr.Write(mask, level, "%s", text.c_str());
 }
 
 class OutputMgrTest : public ::testing::Test {

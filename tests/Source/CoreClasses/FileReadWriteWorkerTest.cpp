@@ -1,12 +1,15 @@
 #include "FileReadWriteWorker.h"
 
+#include "COutputMgr.h"
 #include "Clocks.h"
+#include "IOTestParameterCollectionMgr.h"
 #include "ScratchFolder.h"
 #include "ScriptedWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
@@ -80,6 +83,74 @@ TEST_F(WorkerTest, TransferSizeAndPacingDelay)
         EXPECT_EQ(w.minTransfersPerFragment, 9);
         EXPECT_EQ(w.fileListPtr, &w.fileList);
         EXPECT_EQ(w.prepareWorkerCalls, 1);
+        RunToEnd(w);
+    }
+}
+
+// Each standard preset, chosen and started: the transfer length and pacing delay of its
+// worker and the settings lines the start writes to the log file.
+TEST_F(WorkerTest, EachPresetOnceStarted)
+{
+    struct Yield {
+        const char* testName;
+        const char* method;    // the Read-Write Method line
+        int sizeKB;            // the Transfer Size KB line
+        const char* rate;      // the Transfer Rate KBPS line
+        int maxFileMB;         // the Max File Size MB line
+        SInt32 transferBytes;
+        SInt32 delayMS;
+    };
+    const char* reads = "Sequential Reads";
+    const char* writes = "Sequential Writes";
+    const Yield yields[17] = {
+        {"Tier-A Reads (~ 4 MB/second)", reads, 1024, "4096", 100, 1048576, 250},
+        {"Tier-A Writes (~ 4 MB/second)", writes, 1024, "4096", 100, 1048576, 250},
+        {"Tier-B Reads (~ 8 MB/second)", reads, 1024, "8192", 100, 1048576, 125},
+        {"Tier-B Writes (~ 8 MB/second)", writes, 1024, "8192", 100, 1048576, 125},
+        {"Tier-C Reads (~ 18 MB/second)", reads, 8192, "18432", 200, 8388608, 444},
+        {"Tier-C Writes (~ 18 MB/second)", writes, 8192, "18432", 200, 8388608, 444},
+        {"Tier-D Reads (~ 27 MB/second)", reads, 8192, "27648", 200, 8388608, 296},
+        {"Tier-D Writes (~ 27 MB/second)", writes, 8192, "27648", 200, 8388608, 296},
+        {"Tier-E Writes (~ 3.8 MB/sec)", writes, 1024, "3891", 100, 1048576, 263},
+        {"Tier-F Writes (~ 5.5 MB/sec)", writes, 1024, "5632", 100, 1048576, 181},
+        {"Tier-G Writes (~ 3.3 MB/sec)", writes, 1024, "3379", 100, 1048576, 303},
+        {"Tier-H Reads (~ 5 MB/sec)", reads, 1024, "5120", 100, 1048576, 200},
+        {"Tier-H Writes (~ 5 MB/sec)", writes, 1024, "5120", 100, 1048576, 200},
+        {"Tier-C Dual Reads (~ 36 MB/second)", reads, 8192, "36864", 400, 8388608, 222},
+        {"Tier-D Dual Reads (~ 54 MB/second)", reads, 8192, "55296", 800, 8388608, 148},
+        {"Unlimited Reads (8192KB)", reads, 8192, "unlimited", 800, 8388608, 0},
+        {"Unlimited Writes (8192KB)", writes, 8192, "unlimited", 800, 8388608, 0},
+    };
+    for (SInt32 id = 0; id < 17; ++id) {
+        SCOPED_TRACE(id);
+        const Yield& y = yields[id];
+        IOTestParameters p = Settings();
+        p.presetID = id;
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
+
+        ScratchFolder folder;
+        const std::string log = folder.Posix("log.txt");
+        COutputMgr mgr;
+        ASSERT_TRUE(mgr.SetOutputFile(log.c_str()));
+        const size_t headerSize = ScratchFolder::ReadAll(log).size();
+        p.LogToStdOut(mgr);
+        mgr.CloseFiles();
+        const std::string line = "\r\rTest Parameters - ";
+        const std::string expected = std::string("Test Parameters - Test Name: ") + y.testName + line +
+                                     "File Access API: Auto" + line + "Read-Write Method: " + y.method + line +
+                                     "Transfer Size KB: " + std::to_string(y.sizeKB) + line +
+                                     "Transfer Rate KBPS: " + y.rate + line + "Duration Minutes: 0" + line +
+                                     "LOOP: 0" + line + "Max File Size MB: " + std::to_string(y.maxFileMB) + line +
+                                     "Drive Path To Test: Data:Tests:" + line + "Path Is VARNEX: 0" + line +
+                                     "Shared File Included in Path (for Reads): 0\r\r";
+        const std::string written = ScratchFolder::ReadAll(log).substr(headerSize);
+        EXPECT_EQ(written.substr(0, expected.size()), expected);
+
+        ScriptedWorker w;
+        w.SetTestParameters(p);
+        ASSERT_TRUE(w.StartWorker());
+        EXPECT_EQ(w.TransferSize, y.transferBytes);
+        EXPECT_EQ(w.XFERDelayMS, y.delayMS);
         RunToEnd(w);
     }
 }

@@ -16,34 +16,6 @@ std::string Chars(CString s)
     return s.GetChars();
 }
 
-// The seventeen standard presets as the program's documentation lists them.
-struct PresetRow {
-    const char* testName;
-    SInt32 rateKBps;
-    SInt32 rwMethod;
-    SInt32 transferSizeKB;
-    SInt32 maxFileSizeMB;
-};
-const PresetRow kPresetTable[17] = {
-    {"Tier-A Reads (~ 4 MB/second)", 4096, 2, 1024, 100},
-    {"Tier-A Writes (~ 4 MB/second)", 4096, 1, 1024, 100},
-    {"Tier-B Reads (~ 8 MB/second)", 8192, 2, 1024, 100},
-    {"Tier-B Writes (~ 8 MB/second)", 8192, 1, 1024, 100},
-    {"Tier-C Reads (~ 18 MB/second)", 18432, 2, 8192, 200},
-    {"Tier-C Writes (~ 18 MB/second)", 18432, 1, 8192, 200},
-    {"Tier-D Reads (~ 27 MB/second)", 27648, 2, 8192, 200},
-    {"Tier-D Writes (~ 27 MB/second)", 27648, 1, 8192, 200},
-    {"Tier-E Writes (~ 3.8 MB/sec)", 3891, 1, 1024, 100},
-    {"Tier-F Writes (~ 5.5 MB/sec)", 5632, 1, 1024, 100},
-    {"Tier-G Writes (~ 3.3 MB/sec)", 3379, 1, 1024, 100},
-    {"Tier-H Reads (~ 5 MB/sec)", 5120, 2, 1024, 100},
-    {"Tier-H Writes (~ 5 MB/sec)", 5120, 1, 1024, 100},
-    {"Tier-C Dual Reads (~ 36 MB/second)", 36864, 2, 8192, 400},
-    {"Tier-D Dual Reads (~ 54 MB/second)", 55296, 2, 8192, 800},
-    {"Unlimited Reads (8192KB)", -1, 2, 8192, 800},
-    {"Unlimited Writes (8192KB)", -1, 1, 8192, 800},
-};
-
 // A record whose every field differs from the defaults and from every preset.
 IOTestParameters Unusual()
 {
@@ -71,18 +43,9 @@ IOTestParameters Unusual()
     return p;
 }
 
-}  // namespace
-
-TEST(IOTestParameters, DefaultsAndTheDefaultPath)
+// The fields that are not texts, as a new record and InitParameters leave them.
+void ExpectDefaultFields(const IOTestParameters& p)
 {
-    Str255 name;
-    name[0] = 0;
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    ASSERT_EQ(HGetVol(name, &vRefNum, &dirID), noErr);
-    const std::string volume = std::string(reinterpret_cast<char*>(name + 1), name[0]) + ":";
-
-    IOTestParameters p;
     EXPECT_FALSE(p.sharedFile);
     EXPECT_EQ(p.reservedInt, 5000);
     EXPECT_EQ(p.presetID, 0);
@@ -98,6 +61,21 @@ TEST(IOTestParameters, DefaultsAndTheDefaultPath)
     EXPECT_FALSE(p.pathIsVarnex);
     EXPECT_TRUE(p.flagPane21);
     EXPECT_TRUE(p.noCache);
+}
+
+}  // namespace
+
+TEST(IOTestParameters, DefaultsAndTheDefaultPath)
+{
+    Str255 name;
+    name[0] = 0;
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    ASSERT_EQ(HGetVol(name, &vRefNum, &dirID), noErr);
+    const std::string volume = std::string(reinterpret_cast<char*>(name + 1), name[0]) + ":";
+
+    IOTestParameters p;
+    ExpectDefaultFields(p);
     EXPECT_EQ(p.testName.GetLength(), 0);
     EXPECT_EQ(p.reservedStr1.GetLength(), 0);
     EXPECT_EQ(p.reservedStr2.GetLength(), 0);
@@ -148,27 +126,15 @@ TEST(IOTestParameters, InitParametersResetsOnlyTheNonTexts)
 {
     IOTestParameters p = Unusual();
     p.InitParameters();
-    EXPECT_FALSE(p.sharedFile);
-    EXPECT_EQ(p.reservedInt, 5000);
-    EXPECT_EQ(p.presetID, 0);
-    EXPECT_EQ(p.minTransfersPerFragment, 5);
-    EXPECT_EQ(p.rateKBps, 384);
-    EXPECT_FALSE(p.flagPane3);
-    EXPECT_FALSE(p.loop);
-    EXPECT_EQ(p.accessAPI, 0);
-    EXPECT_EQ(p.rwMethod, 0);
-    EXPECT_EQ(p.transferSizeKB, 256);
-    EXPECT_EQ(p.durationMinutes, 2);
-    EXPECT_EQ(p.maxFileSizeMB, 100);
-    EXPECT_FALSE(p.pathIsVarnex);
-    EXPECT_TRUE(p.flagPane21);
-    EXPECT_TRUE(p.noCache);
+    ExpectDefaultFields(p);
     EXPECT_EQ(p.ratePopupIndex, 3);
     EXPECT_EQ(Chars(p.reservedStr1), "r1");
     EXPECT_EQ(Chars(p.testName), "mine");
     EXPECT_EQ(Chars(p.drivePath), "Data:Tests:");
 }
 
+// What each preset yields once started is in FileReadWriteWorkerTest (EachPresetOnceStarted);
+// here, which fields a preset supplies and which stay the user's.
 TEST(IOTestParameterCollectionMgr, TheSeventeenPresetsFieldByField)
 {
     IOTestParameterCollectionMgr* table = IOTestParameterCollectionMgr::GetSingleton();
@@ -177,14 +143,13 @@ TEST(IOTestParameterCollectionMgr, TheSeventeenPresetsFieldByField)
     ASSERT_EQ(table->GetList()->GetSize(), 17);
     for (int id = 0; id < 17; ++id) {
         SCOPED_TRACE(id);
-        const PresetRow& row = kPresetTable[id];
         IOTestParameters out = Unusual();
         ASSERT_TRUE(table->GetCopyOfStandardParametersByID(id, out));
-        EXPECT_EQ(Chars(out.testName), row.testName);
-        EXPECT_EQ(out.rateKBps, row.rateKBps);
-        EXPECT_EQ(out.rwMethod, row.rwMethod);
-        EXPECT_EQ(out.transferSizeKB, row.transferSizeKB);
-        EXPECT_EQ(out.maxFileSizeMB, row.maxFileSizeMB);
+        EXPECT_NE(Chars(out.testName), "mine");
+        EXPECT_NE(out.rateKBps, 77);
+        EXPECT_NE(out.rwMethod, 7);
+        EXPECT_NE(out.transferSizeKB, 64);
+        EXPECT_NE(out.maxFileSizeMB, 5);
         EXPECT_EQ(out.presetID, id);
         EXPECT_EQ(out.accessAPI, 0);
         EXPECT_EQ(out.minTransfersPerFragment, 5);
@@ -217,7 +182,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
     p.durationMinutes = 7;
     p.loop = true;
     p.drivePath = "Data:Tests:";
-    p.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
     EXPECT_EQ(Chars(p.testName), "Tier-C Reads (~ 18 MB/second)");
     EXPECT_EQ(p.rateKBps, 18432);
     EXPECT_EQ(p.rwMethod, 2);
@@ -232,7 +197,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
 
     IOTestParameters custom = Unusual();
     custom.presetID = -1;
-    custom.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(custom);
     EXPECT_EQ(Chars(custom.testName), "Custom Test");
     EXPECT_EQ(custom.rateKBps, 77);
     EXPECT_EQ(custom.transferSizeKB, 64);
@@ -240,7 +205,7 @@ TEST(IOTestParameterCollectionMgr, NormalizeTakesThePresetsStandardPart)
     for (SInt32 outside : {17, -5}) {
         IOTestParameters q = Unusual();
         q.presetID = outside;
-        q.NormalizeStandardParameters();
+        IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(q);
         EXPECT_EQ(Chars(q.testName), "mine");
         EXPECT_EQ(q.rateKBps, 77);
         EXPECT_EQ(q.presetID, outside);
@@ -265,7 +230,7 @@ TEST(IOTestParameters, TheElevenSettingsLines)
         const char* lines;
     };
     const Case cases[] = {
-        {"preset 4", [](IOTestParameters& p) { p.presetID = 4; p.NormalizeStandardParameters(); },
+        {"preset 4", [](IOTestParameters& p) { p.presetID = 4; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); },
          "Test Parameters - Test Name: Tier-C Reads (~ 18 MB/second)\r\r"
          "Test Parameters - File Access API: Auto\r\r"
          "Test Parameters - Read-Write Method: Sequential Reads\r\r"
@@ -278,7 +243,7 @@ TEST(IOTestParameters, TheElevenSettingsLines)
          "Test Parameters - Path Is VARNEX: 0\r\r"
          "Test Parameters - Shared File Included in Path (for Reads): 0\r\r"},
         {"custom", [](IOTestParameters& p) {
-             p.presetID = -1; p.NormalizeStandardParameters(); p.rateKBps = -1; p.accessAPI = 3; p.rwMethod = 7;
+             p.presetID = -1; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); p.rateKBps = -1; p.accessAPI = 3; p.rwMethod = 7;
              p.loop = true; p.pathIsVarnex = true; p.sharedFile = true; p.drivePath.Empty();
          },
          "Test Parameters - Test Name: Custom Test\r\r"

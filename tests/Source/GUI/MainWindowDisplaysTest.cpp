@@ -47,6 +47,7 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
         const char* direction;
         bool normal;
         const char* alarmText;  // nullptr: the error count as a number
+        bool writeOverflow = false;
     };
     const Case cases[] = {
         {1, 1023, 10, 0, false, 0.99f, 0.0f, "(Reading)", true, nullptr},
@@ -55,6 +56,9 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
         {1, 1024, 1024, 0, true, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW"},
         {2, 5120, 1100, 0, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
         {2, 5120, 1100, 2, false, 5.0f, 1.07f, "(Writing)", false, nullptr},
+        // A full write count shows while reading, never while writing.
+        {1, 1024, 1024, 0, false, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW", true},
+        {2, 5120, 1100, 0, false, 5.0f, 1.07f, "(Writing)", true, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow);
@@ -67,6 +71,7 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
         (c.kind == 1 ? snapshot.RAv : snapshot.WAv) = c.average;
         (c.kind == 1 ? snapshot.readErrors : snapshot.writeErrors) = c.errors;
         snapshot.readOverflow = c.overflow;
+        snapshot.writeOverflow = c.writeOverflow;
         Update(snapshot);
         EXPECT_EQ(window->countLed->getLongValue(), c.kind == 1 ? 17 : 23);
         EXPECT_FLOAT_EQ(window->currentRateLed->getFloatValue(), c.shownCurrent);

@@ -34,7 +34,7 @@ TEST_F(MainWindow, OpensIdleAndTheFirstTickShowsTheFirstStandardPreset)
 
     // The defaults with preset 0 applied: its fixed part, the default duration and path.
     IOTestParameters expected;
-    expected.NormalizeStandardParameters();
+    IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(expected);
     EXPECT_EQ(window->params.presetID, 0);
     EXPECT_STREQ(window->params.testName.GetChars(), expected.testName.GetChars());
     EXPECT_EQ(window->params.rateKBps, expected.rateKBps);
@@ -296,6 +296,24 @@ TEST_F(MainWindow, AQuitRequestWhileRunningStopsTheTestFirst)
     EXPECT_EQ(app->GetState(), programState_Quitting);
     WaitUntilIdle();
     EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+}
+
+// Closing while a test runs: the shutdown window waits as long as the main window's test
+// runs and the program quits once the stopped test has gone.
+TEST_F(MainWindow, TheShutdownWindowWaitsForTheMainWindowsTest)
+{
+    UseSettings(2, 0, 1, true);
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->worker != nullptr; });
+    window->ObeyCommand(cmd_Close, nil);
+    auto* shutDown = dynamic_cast<CShutDownDlg*>(LWindow::GetWindowList().back());
+    ASSERT_NE(shutDown, nullptr);
+    EXPECT_TRUE(shutDown->IsMainDlgTestRunning());
+    EXPECT_NE(app->GetState(), programState_Quitting);
+
+    TicksUntil([&] { return !window->IsATestRunning(); });
+    EXPECT_FALSE(shutDown->IsMainDlgTestRunning());
+    TicksUntil([&] { return app->GetState() == programState_Quitting; });
 }
 
 // Settings go through one settings window at a time, and only a window that still exists

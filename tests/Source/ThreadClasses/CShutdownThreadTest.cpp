@@ -136,7 +136,7 @@ TEST(ShutdownWindow, ItsCommandReachesTheApplicationWhichQuits)
     CIOTester app;
     auto* window = dynamic_cast<CShutDownDlg*>(LWindow::CreateWindow(CShutDownDlg::layout_ID, &app));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->mainDlg, nullptr);
+    EXPECT_FALSE(window->testRunning);
     EXPECT_FALSE(window->GetWindowInfo().closeBox);
     window->UpdatePort();
     QDir().mkpath(IOT_TEST_OUTPUT);
