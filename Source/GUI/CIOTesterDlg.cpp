@@ -66,7 +66,7 @@ const PaneIDT pane_FollowPicture = 40;
 const PaneIDT pane_ErrorLine = 38;
 
 const UInt32 kSelectionSettleMS = 500;
-const int kTextBufferSize = 10;
+const int kTextBufferSize = CTime::kDurationTextSize;  // a time of many hours fits
 const int kDateTimeBufferSize = 256;
 
 // The window's frame colour.
