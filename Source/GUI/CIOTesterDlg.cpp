@@ -63,7 +63,7 @@ const PaneIDT pane_FollowPicture = 40;
 const PaneIDT pane_ErrorLine = 38;
 
 const UInt32 kSelectionSettleMS = 500;
-const int kTextBufferSize = 10;
+const int kTextBufferSize = CTime::kDurationTextSize;  // a time of many hours fits
 const int kDateTimeBufferSize = 256;
 
 // The window's frame colour.
@@ -207,7 +207,23 @@ void CIOTesterDlg::OnTimer()
     }
     if (IsATestRunning()) {
         activityLight->Draw(nil);
+    } else if (nextParamsWaiting) {  // settings confirmed during the test that has ended
+        nextParamsWaiting = false;
+        params = nextParams;
+        ShowNewSettings();
     }
+}
+
+void CIOTesterDlg::ReportTickFailure(long inError)
+{
+    char now[kDateTimeBufferSize];
+    CopyDateTime(now);
+    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
+    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()),
+                  "Could not update the window (error %ld).  %s\r", inError, now);
+    outputMgr.UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToErrorText, COutputMgr::outFileLevel2);
+    // The pane directly: the update that shows the error line may be what failed.
+    SetDescriptorForPaneID(pane_ErrorLine, errorLine.GetUChars());
 }
 
 void CIOTesterDlg::OnStart()
@@ -369,9 +385,22 @@ void CIOTesterDlg::OnClickSettings()
 
 void CIOTesterDlg::OnChangeSettings()
 {
+    IOTestParameters confirmed = params;
     if (CSettingsDlg* sender = LiveSettingsWindow()) {  // the settings window holds the record
-        params = sender->testParams;
+        confirmed = sender->testParams;
     }
+    if (IsATestRunning()) {
+        // The running test keeps its own settings on show; these wait for its end.
+        nextParams = confirmed;
+        nextParamsWaiting = true;
+        return;
+    }
+    params = confirmed;
+    ShowNewSettings();
+}
+
+void CIOTesterDlg::ShowNewSettings()
+{
     methodName.Empty();
     results.ClearResults();
     lastSampleSecs = CTime::GetCurrentTime();

@@ -70,7 +70,11 @@ public:
     void MaintainTestStatus();
     void HandleCompletedTestSelector();
     void OnClickSettings();
+    // New settings from the settings window. While a test runs they are kept for the next
+    // Start and shown once the test has ended; the running test's displays keep its own.
     void OnChangeSettings();
+    // A tick of the timer that failed (a draw that threw): one line on the error line.
+    void ReportTickFailure(long inError);
     bool IsATestRunning();
     bool TestIsStarted();
 
@@ -156,6 +160,11 @@ private:
     // enabled and shown, or disabled and hidden; the scroll bar reset to the range 0..0.
     void Chart_ShowStepButtons(bool inShown);
     void Chart_ClearScrollRange();
+    // Shows params as new settings: clears the results and the chart, shows the captions.
+    void ShowNewSettings();
+    // Settings confirmed while a test runs, waiting for its end.
+    IOTestParameters nextParams;
+    bool nextParamsWaiting = false;
     // The timer thread this window started (cTimer names the newest window's).
     CTimerThread* ownTimer = nil;
 

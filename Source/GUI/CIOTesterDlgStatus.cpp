@@ -131,7 +131,7 @@ void CIOTesterDlg::UpdateUIWithStatus()
     }
 
     if (results.hasRead || results.hasWrite) {
-        elapsedLed->setStringValue(CTime::FormatTime(results.elapsedSecs, elapsedText));
+        elapsedLed->setStringValue(CTime::FormatDuration(results.elapsedSecs, elapsedText));
     } else {
         elapsedLed->setStringValue("-");
     }
@@ -149,7 +149,7 @@ void CIOTesterDlg::UpdateUIWithStatus()
         if (remaining < 0) {
             remaining = 0;
         }
-        remainingLed->setStringValue(CTime::FormatTime((unsigned long)remaining, remainingText));
+        remainingLed->setStringValue(CTime::FormatDuration((unsigned long long)remaining, remainingText));
     }
     DrawLed(remainingLed);
 

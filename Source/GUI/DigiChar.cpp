@@ -36,6 +36,7 @@ void DigiChar::drawDelegate(long code)
 {
     DigiSegment segment;
     segment.setPtInitial(leftStartingPosition);
+    segment.setNarrow(isNarrow);
     for (int i = 0; i < 7; ++i)
         if (Lights(code, i))
             segment.drawSegment(i);
@@ -45,6 +46,7 @@ void DigiChar::drawDots(bool upper, bool lower, bool point)
 {
     DigiSegment dot;
     dot.setPtInitial(leftStartingPosition);
+    dot.setNarrow(isNarrow);
     if (upper)
         dot.drawSemiColombi(0);
     if (lower)

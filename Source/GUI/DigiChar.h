@@ -10,6 +10,8 @@ public:
 
     void setLeftStartingPosition(Point pt) { leftStartingPosition = pt; }
     Point getLeftStartingPosition() { return leftStartingPosition; }
+    // Narrow cells draw the same glyphs three quarters as wide (DigiSegment).
+    void setNarrow(bool narrow) { isNarrow = narrow; }
 
     // A digit 0 to 9; any other value draws the unlit cell only.
     void setNumber(int digit, RGBColor lit, RGBColor dim);
@@ -29,4 +31,5 @@ private:
     void drawDots(bool upper, bool lower, bool point);
 
     Point leftStartingPosition = {0, 0};
+    bool isNarrow = false;
 };

@@ -33,10 +33,11 @@ void DigiSegment::drawPolygon(const Point* vertices, int count)
     if (vertices == nullptr || count < 3)
         return;
     PolyHandle poly = OpenPoly();
-    MoveTo(static_cast<SInt16>(ptInitial.h + vertices[0].h), static_cast<SInt16>(ptInitial.v + vertices[0].v));
+    MoveTo(static_cast<SInt16>(ptInitial.h + Offset(vertices[0].h)), static_cast<SInt16>(ptInitial.v + vertices[0].v));
     for (int i = 1; i < count; ++i)
-        LineTo(static_cast<SInt16>(ptInitial.h + vertices[i].h), static_cast<SInt16>(ptInitial.v + vertices[i].v));
-    LineTo(static_cast<SInt16>(ptInitial.h + vertices[0].h), static_cast<SInt16>(ptInitial.v + vertices[0].v));
+        LineTo(static_cast<SInt16>(ptInitial.h + Offset(vertices[i].h)),
+               static_cast<SInt16>(ptInitial.v + vertices[i].v));
+    LineTo(static_cast<SInt16>(ptInitial.h + Offset(vertices[0].h)), static_cast<SInt16>(ptInitial.v + vertices[0].v));
     ClosePoly();
     if (poly != nullptr) {
         PaintPoly(poly);

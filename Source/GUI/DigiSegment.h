@@ -21,6 +21,14 @@ public:
 
     static Point createPoint(int h, int v);
 
+    // A narrow cell: every horizontal offset scaled to three quarters (rounded), so a
+    // glyph 12 pixels wide becomes 9 and a dot 3 becomes 2.
+    void setNarrow(bool narrow) { isNarrow = narrow; }
+    static SInt16 NarrowOffset(SInt16 h) { return static_cast<SInt16>((3 * h + 2) / 4); }
+
 private:
+    SInt16 Offset(SInt16 h) const { return isNarrow ? NarrowOffset(h) : h; }
+
     Point ptInitial = {0, 0};
+    bool isNarrow = false;
 };

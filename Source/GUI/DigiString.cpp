@@ -102,11 +102,13 @@ void DigiString::clear()
     LineTo(frame.left, frame.top);
 }
 
-void DigiString::drawCells(const DigiLayout& cells)
+void DigiString::drawCells(const DigiLayout& row)
 {
     Rect frame;
     CalcLocalFrameRect(frame);
+    const DigiLayout cells = row.FittedTo(Truncation::ClampToSInt16(frame.right - frame.left));
     DigiChar cell;
+    cell.setNarrow(cells.narrow());
     for (int i = 0; i < cells.count(); ++i) {
         const DigiLayout::Cell& c = cells[i];
         cell.setLeftStartingPosition(Point{frame.top, Truncation::ClampToSInt16(frame.left + c.h)});

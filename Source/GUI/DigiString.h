@@ -44,7 +44,8 @@ public:
 
 private:
     void clear();
-    void drawCells(const DigiLayout& cells);
+    // Draws a row of cells, narrow ones where the row is too wide for the pane.
+    void drawCells(const DigiLayout& row);
 
     SInt32 longValue = 0;
     float floatValue = 0;

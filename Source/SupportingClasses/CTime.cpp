@@ -2,6 +2,7 @@
 
 #include "Clocks.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -68,6 +69,16 @@ char* CTime::FormatTime(unsigned long seconds, char* out)
         std::strcat(out, ":");
     }
     AppendTwoDigits(out, split.second);
+    return out;
+}
+
+char* CTime::FormatDuration(unsigned long long seconds, char* out)
+{
+    const unsigned long long hours = seconds / 3600;
+    if (hours < 24) {
+        return FormatTime((unsigned long)seconds, out);
+    }
+    std::snprintf(out, kDurationTextSize, "%02llu:%02u:%02u", hours, unsigned(seconds / 60 % 60), unsigned(seconds % 60));
     return out;
 }
 

@@ -56,13 +56,19 @@ TEST(DigiLayout, NumbersAreCentredOnSixtyThree)
     EXPECT_EQ(Number(-5), "#@56");
 }
 
-TEST(DigiLayout, FloatsAreTruncatedAtTwoDecimals)
+// The window hands over values of two decimals, which a float holds only nearly: the
+// display shows the nearest hundredth.
+TEST(DigiLayout, FloatsShowTheNearestHundredth)
 {
     const struct { float value; const char* cells; } cases[] = {
         {12.5f, "1@32 2@46 .@60 5@65 0@79"},
         {0.75f, "0@39 .@53 7@58 5@72"},
-        {1.05f, "1@39 .@53 0@58 4@72"},    // just below 1.05 in single precision
-        {12.345f, "1@32 2@46 .@60 3@65 4@79"},
+        {1.05f, "1@39 .@53 0@58 5@72"},    // just below 1.05 in single precision
+        {3.79f, "3@39 .@53 7@58 9@72"},    // just below as well
+        {0.52f, "0@39 .@53 5@58 2@72"},
+        {0.29f, "0@39 .@53 2@58 9@72"},
+        {12.345f, "1@32 2@46 .@60 3@65 5@79"},  // 12.3450002...
+        {0.999f, "1@39 .@53 0@58 0@72"},   // rounds up into the whole-number form
         {0.0f, "0@39 .@53 0@58 0@72"},
         {1.0f, "1@39 .@53 0@58 0@72"},
         {9999999.0f, "9@-2 9@12 9@26 9@40 9@54 9@68 9@82 .@96 0@101 0@115"},
@@ -102,6 +108,36 @@ TEST(DigiLayout, TextForms)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text(c.text), c.cells) << '"' << c.text << '"';
+}
+
+// A row too wide for its pane is drawn with narrow cells (glyphs 9 pixels wide, 11 apart;
+// dots 4 apart) centred in the pane; one that does not fit even so is a dash. Rows that
+// fit stay as they are.
+TEST(DigiLayout, RowsTooWideForThePaneGoNarrow)
+{
+    int memo = 0;
+    const struct {
+        DigiLayout row;
+        SInt16 width;
+        bool narrow;
+        const char* cells;
+    } cases[] = {
+        {DigiLayout::ForNumber(987654321, memo), 118, true, "9@10 8@21 7@32 6@43 5@54 4@65 3@76 2@87 1@98"},
+        {DigiLayout::ForNumber(987654321, memo), 127, false, "9@0 8@14 7@28 6@42 5@56 4@70 3@84 2@98 1@112"},
+        {DigiLayout::ForNumber(2147483647, memo), 118, true, "2@5 1@16 4@27 7@38 4@49 8@60 3@71 6@82 4@93 7@104"},
+        {DigiLayout::ForNumber(12345678, memo), 118, false, "1@7 2@21 3@35 4@49 5@63 6@77 7@91 8@105"},
+        {DigiLayout::ForFloat(123456.78f), 118, true, "1@14 2@25 3@36 4@47 5@58 6@69 .@80 7@84 8@95"},
+        {DigiLayout::ForString("100:00:00", memo), 118, false, "1@9 0@23 0@37 :@51 0@56 0@70 :@84 0@89 0@103"},
+        {DigiLayout::ForString("10000:00:00", memo), 118, true,
+         "1@6 0@17 0@28 0@39 0@50 :@61 0@65 0@76 :@87 0@91 0@102"},
+        {DigiLayout::ForString("1000000000000:00:00", memo), 118, false, "-@53"},
+        {DigiLayout::ForString("99999999999999:00:00", memo), 400, false, "-@194"},  // more cells than a row holds
+    };
+    for (const auto& c : cases) {
+        const DigiLayout fitted = c.row.FittedTo(c.width);
+        EXPECT_EQ(Cells(fitted), c.cells);
+        EXPECT_EQ(fitted.narrow(), c.narrow) << c.cells;
+    }
 }
 
 TEST(DigiLayout, LeadingZeroMemoServesOnlyTheTextThatSetIt)

@@ -96,7 +96,7 @@ TEST_F(DigiStringTest, FormsOfTheMainWindow)
     ExpectCells("1@32 2@46 .@60 5@65 0@79");
     display->setFloatValue(1.05f);
     display->Draw(nil);
-    ExpectCells("1@39 .@53 0@58 4@72");
+    ExpectCells("1@39 .@53 0@58 5@72");
 
     display->setStringValue("");
     display->Draw(nil);

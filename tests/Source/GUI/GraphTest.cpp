@@ -155,6 +155,28 @@ TEST_F(GraphTest, PlaceholderGrid)
     EXPECT_EQ(At(755, 200), qRgb(0xEE, 0xEE, 0xEE));
 }
 
+// The 95 % line is drawn up to the Y maximum and not at all above it, however little above:
+// drawn there it would land between the plot area and the frame's top.
+TEST_F(GraphTest, TheSecondTargetLineAboveTheYMaximumIsNotDrawn)
+{
+    const struct {
+        float line2;
+        bool drawn;
+    } cases[] = {{1.0f, true}, {1.02f, false}, {1.05f, false}, {0.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line2);
+        SetUpAsMainWindow(1);
+        SetTargets(0.2f, c.line2);
+        Stage::iStage = 1;  // the Y range [0, 1]
+        chart->Draw(nil);
+        int greens = 0;
+        for (int h = 20; h < 750; ++h)
+            for (int v = 120; v < 370; ++v)
+                greens += At(h, v) == Drawn(kLightGreen);
+        EXPECT_EQ(greens > 0, c.drawn) << greens;
+    }
+}
+
 TEST_F(GraphTest, DataChartAxesCurveTargetsAndLegend)
 {
     SetUpAsMainWindow(1);

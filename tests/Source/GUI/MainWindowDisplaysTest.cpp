@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "CIOTesterColors.h"
+#include "DigiProbe.h"
 #include "DigiString.h"
+#include "QDPortHost.h"
 #include "Graph.h"
 #include "IOTestSelector.h"
 #include "Series.h"
@@ -26,6 +29,16 @@ protected:
         window->results.newData = true;
         window->UpdateUIWithStatus();
     }
+    // What a display of the window shows, read from the window's pixels.
+    std::string Shown(DigiString* led, RGBColor lit = lightGreen, RGBColor dim = darkGreen)
+    {
+        const QImage& image = *Host::PortImage(window->GetWindowPort());
+        const int r = window->GetPixelRatio();
+        auto at = [&](int h, int v) { return image.pixel(h * r, v * r) | 0xFF000000u; };
+        Rect frame;
+        led->CalcLocalFrameRect(frame);
+        return DigiProbe::Read(at, frame, lit, dim);
+    }
     std::string LastLogLine()
     {
         const std::string log = Log();
@@ -42,26 +55,26 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
     struct Case {
         SInt32 kind;
         UInt32 current, average, errors;
-        bool overflow;
+        bool overflow, writeOverflow;
         float shownCurrent, shownAverage;
         const char* direction;
         bool normal;
         const char* alarmText;  // nullptr: the error count as a number
-        bool writeOverflow = false;
     };
     const Case cases[] = {
-        {1, 1023, 10, 0, false, 0.99f, 0.0f, "(Reading)", true, nullptr},
-        {1, 2560, 1536, 3, false, 2.5f, 1.5f, "(Reading)", false, nullptr},
-        {1, 2560, 1536, 0, false, 2.5f, 1.5f, "(Reading)", true, nullptr},
-        {1, 1024, 1024, 0, true, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW"},
-        {2, 5120, 1100, 0, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
-        {2, 5120, 1100, 2, false, 5.0f, 1.07f, "(Writing)", false, nullptr},
+        {1, 1023, 10, 0, false, false, 0.99f, 0.0f, "(Reading)", true, nullptr},
+        {1, 2560, 1536, 3, false, false, 2.5f, 1.5f, "(Reading)", false, nullptr},
+        {1, 2560, 1536, 0, false, false, 2.5f, 1.5f, "(Reading)", true, nullptr},
+        {1, 1024, 1024, 0, true, false, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW"},
+        {1, 2560, 1536, 0, false, false, 2.5f, 1.5f, "(Reading)", true, nullptr},
+        {1, 1024, 1024, 0, false, true, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW"},  // the write count's
+        {2, 5120, 1100, 0, true, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
+        {2, 5120, 1100, 2, false, false, 5.0f, 1.07f, "(Writing)", false, nullptr},
         // A full write count shows while reading, never while writing.
-        {1, 1024, 1024, 0, false, 1.0f, 1.0f, "(Reading)", false, "OVERFLOW", true},
-        {2, 5120, 1100, 0, false, 5.0f, 1.07f, "(Writing)", true, nullptr, true},
+        {2, 5120, 1100, 0, false, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow << c.writeOverflow);
         IOTestResults snapshot;
         snapshot.kind = c.kind;
         snapshot.hasRead = snapshot.hasWrite = true;
@@ -81,7 +94,68 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
         EXPECT_EQ(window->alarmLed->getLongValue(), long(c.errors));
         if (c.alarmText != nullptr) {
             EXPECT_STREQ(window->alarmLed->getStringValue(), c.alarmText);
+            EXPECT_EQ(Shown(window->alarmLed, lightRed, darkRed), "0FL");  // O and 0 share a glyph
         }
+    }
+}
+
+// Each rate display shows whole hundredths of a megabyte per second, never one low: the
+// window's two-decimal value goes through the display's digits.
+TEST_F(MainWindowDisplays, RatesShowWholeHundredthsOfAMegabyte)
+{
+    for (UInt32 kilobytes : {0u, 10u, 543u, 1023u, 1024u, 3379u, 3891u, 10239u, 102400u, 1048575u, 2000000u}) {
+        SCOPED_TRACE(kilobytes);
+        const UInt32 hundredths = UInt32(UInt64(kilobytes) * 100 / 1024);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%u.%02u", hundredths / 100, hundredths % 100);
+        for (SInt32 kind : {1, 2}) {
+            IOTestResults snapshot;
+            snapshot.kind = kind;
+            snapshot.hasRead = snapshot.hasWrite = true;
+            (kind == 1 ? snapshot.RCr : snapshot.WCr) = kilobytes;
+            (kind == 1 ? snapshot.RAv : snapshot.WAv) = kilobytes;
+            Update(snapshot);
+            EXPECT_EQ(Shown(window->currentRateLed), expected) << kind;
+            EXPECT_EQ(Shown(window->averageRateLed), expected) << kind;
+        }
+    }
+}
+
+// Long figures show every digit in the window's own displays: counts of nine and ten
+// digits, and times of a day or more in whole hours.
+TEST_F(MainWindowDisplays, LongFiguresShowEveryDigitInTheWindowsOwnLayout)
+{
+    struct Case {
+        UInt32 count, errors, elapsed;
+        SInt32 minutes;
+        const char *shownCount, *shownErrors, *shownElapsed, *shownRemaining;
+    };
+    const Case cases[] = {
+        {987654321, 123456789, 90000, 6000, "987654321", "123456789", "25:00:00", "75:00:00"},
+        {2147483647, 0, 360000, 1500, "2147483647", "0", "100:00:00", "00"},
+        {12345678, 7, 3600, 2880, "12345678", "7", "01:00:00", "47:00:00"},
+        {5, 0, 86399, 1441, "5", "0", "23:59:59", "01:01"},
+    };
+    window->selector = new IOTestSelector;  // a test exists, so the remaining time shows
+    window->params.loop = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownCount);
+        window->params.durationMinutes = c.minutes;
+        IOTestResults snapshot;
+        snapshot.kind = 2;
+        snapshot.hasWrite = true;
+        snapshot.WQy = c.count;
+        snapshot.writeErrors = c.errors;
+        snapshot.elapsedSecs = c.elapsed;
+        Update(snapshot);
+        EXPECT_EQ(Shown(window->countLed), c.shownCount);
+        if (c.errors != 0) {
+            EXPECT_EQ(Shown(window->alarmLed, lightRed, darkRed), c.shownErrors);
+        } else {
+            EXPECT_EQ(Shown(window->alarmLed), c.shownErrors);
+        }
+        EXPECT_EQ(Shown(window->elapsedLed), c.shownElapsed);
+        EXPECT_EQ(Shown(window->remainingLed), c.shownRemaining);
     }
 }
 

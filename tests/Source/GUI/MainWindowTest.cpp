@@ -347,6 +347,66 @@ TEST_F(MainWindow, OneSettingsWindowAtATimeHandsItsRecordBack)
     EXPECT_EQ(window->settingsDlg->testParams.durationMinutes, 9);
 }
 
+// Settings confirmed while a test runs wait for its end: the running test keeps its chart,
+// captions, remaining time and target lines; once it has ended the new settings show, and
+// the next Start runs them.
+TEST_F(MainWindow, SettingsConfirmedDuringATestWaitForItsEnd)
+{
+    UseSettings(2, 0, 1);
+    window->ListenToMessage(msg_OpenSettings, nil);  // open before Start, left open
+    CSettingsDlg* settings = window->settingsDlg;
+    ASSERT_NE(settings, nullptr);
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->worker != nullptr && window->sampleCount >= 2; });
+    const SInt32 samples = window->sampleCount;
+    const float line1 = window->chart->get_constLine1Value();
+    const float line2 = window->chart->get_constLine2Value();
+
+    settings->SetValueForPaneID(4, 1);  // Loop
+    settings->ListenToMessage(msg_SettingsOK, nil);
+    EXPECT_TRUE(presenter.alerts.empty());
+    EXPECT_FALSE(window->params.loop);
+    EXPECT_EQ(Stage::iStage, 2);
+    EXPECT_EQ(window->sampleCount, samples);
+    EXPECT_EQ(window->chart->get_Series(0)->get_pointsCount(), samples);
+    EXPECT_EQ(window->chart->get_seriesCount(), 6);
+    EXPECT_EQ(PaneText(7), "1");
+    EXPECT_FLOAT_EQ(window->chart->get_constLine1Value(), line1);
+    EXPECT_FLOAT_EQ(window->chart->get_constLine2Value(), line2);
+    TicksUntil([&] { return window->sampleCount > samples || !window->IsATestRunning(); });
+    ASSERT_TRUE(window->IsATestRunning());
+    EXPECT_EQ(Stage::iStage, 2);
+    EXPECT_STREQ(window->remainingLed->getStringValue(), window->remainingText);
+    EXPECT_EQ(PaneText(36), "Self Test");
+
+    WaitUntilIdle();
+    EXPECT_TRUE(window->params.loop);
+    EXPECT_EQ(PaneText(7), "Loop");
+    EXPECT_EQ(Stage::iStage, 1);
+    EXPECT_EQ(window->sampleCount, 0);
+
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->worker != nullptr && window->results.hasWrite; });
+    EXPECT_STREQ(window->remainingLed->getStringValue(), "LOOP");
+    EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+}
+
+// A draw that throws on the timer thread ends only that tick: the failure shows on the
+// error line and the test is still polled, so it runs to its end and the window is idle.
+TEST_F(MainWindow, AFailingDrawOnTheTimerThreadEndsOnlyItsTick)
+{
+    UseSettings(2, 0, 1);
+    window->ListenToMessage(msg_StartTest, nil);
+    TicksUntil([&] { return window->worker != nullptr && window->sampleCount >= 1; });
+    window->chart->ResizeFrameTo(0, 0, false);  // no off-screen world can be made for it now
+    TicksUntil([&] { return !window->IsATestRunning(); });
+    const std::string line = "Could not update the window (error " + std::to_string(paramErr) + ").  ";
+    EXPECT_EQ(std::string(window->errorLine.GetChars()).rfind(line, 0), 0u) << window->errorLine.GetChars();
+    EXPECT_EQ(PaneText(38).rfind(line, 0), 0u);
+    EXPECT_EQ(Count(Log(), "Test stopped "), 1);
+    EXPECT_EQ(Count(Errors(), line), 0);
+}
+
 // The window's destructor writes the closing lines of the error file, then of the log.
 TEST_F(MainWindow, DestroyingTheWindowClosesTheFiles)
 {

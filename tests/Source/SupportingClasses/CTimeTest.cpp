@@ -46,6 +46,24 @@ TEST(CTime, FormatTimeTable)
     }
 }
 
+// The displays' times: the elapsed-time form below a day, whole hours past it.
+TEST(CTime, FormatDurationKeepsWholeHours)
+{
+    const struct {
+        unsigned long long seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00"},           {754, "12:34"},       {3725, "01:02:05"},      {86399, "23:59:59"},
+        {86400, "24:00:00"}, {90000, "25:00:00"},  {360000, "100:00:00"},   {4294967295ULL, "1193046:28:15"},
+        {~0ULL, "5124095576030431:00:15"},
+    };
+    for (const auto& c : cases) {
+        char out[CTime::kDurationTextSize];
+        EXPECT_EQ(CTime::FormatDuration(c.seconds, out), out);
+        EXPECT_STREQ(out, c.text) << c.seconds;
+    }
+}
+
 TEST(CTime, ConvertIntToChar)
 {
     EXPECT_STREQ(CTime::convertIntToChar(0), "0");
