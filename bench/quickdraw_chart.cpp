@@ -2,7 +2,8 @@
 // series of 600 points with dots, 25 labels, and the copy back into a window image.
 // Usage: quickdraw_chart [pixel-ratio] [rounds]
 #include "HostApp.h"
-#include "QDPortHost.h"
+#include "HostImageSurface.h"
+#include "QDPorts.h"
 #include "QuickDraw.h"
 
 #include <QImage>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     Host::EnsureApplication();
     QImage window(800 * ratio, 500 * ratio, QImage::Format_RGB32);
     window.fill(Qt::white);
-    GrafPtr port = Host::NewImagePort(&window, ratio);
+    GrafPtr port = NewSurfacePort(Host::NewImageSurface(&window), ratio);
     SetPort(port);
     const Rect frame{100, 100, 400, 700};
 
@@ -66,6 +67,6 @@ int main(int argc, char** argv)
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("pixel ratio %d: %.3f ms per chart composition (%d rounds)\n", ratio, ms / rounds, rounds);
-    Host::DisposeImagePort(port);
+    DisposeSurfacePort(port);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "LPicture.h"
 
 #include "LStream.h"
-#include "PictureDrawing.h"
+#include "Pictures.h"
 
 LPicture::LPicture(LStream* inStream) : LView(inStream)
 {
@@ -28,7 +28,7 @@ void LPicture::DrawSelf()
     Rect frame;
     if (CalcLocalFrameRect(frame)) {
         EraseRect(&frame);
-        Host::DrawPictureResource(mPictureID, frame, !IsEnabled());
+        DrawPictureResource(mPictureID, frame, !IsEnabled());
     }
 }
 
@@ -50,7 +50,7 @@ void LButton::DrawSelf()
     Rect frame;
     if (CalcLocalFrameRect(frame)) {
         EraseRect(&frame);
-        Host::DrawPictureResource(mPushed ? mPushedID : mNormalID, frame, !IsEnabled());
+        DrawPictureResource(mPushed ? mPushedID : mNormalID, frame, !IsEnabled());
     }
 }
 

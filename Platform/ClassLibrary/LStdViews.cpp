@@ -3,6 +3,7 @@
 #include "LStream.h"
 #include "LTextEditView.h"
 #include "LWindow.h"
+#include "StPortState.h"
 #include "TextUtils.h"
 #include "UTextTraits.h"
 
@@ -298,15 +299,10 @@ void LBorderAttachment::ExecuteSelf(MessageT, void*)
     if (pane == nullptr || !pane->CalcLocalFrameRect(frame)) {
         return;
     }
-    RGBColor savedFore, savedBack;
-    GetForeColor(&savedFore);
-    GetBackColor(&savedBack);
+    StPortState saved;
     PenNormal();
     PenSize(mPenWidth, mPenHeight);
     RGBForeColor(&mForeColor);
     RGBBackColor(&mBackColor);
     FrameRect(&frame);
-    PenNormal();
-    RGBForeColor(&savedFore);
-    RGBBackColor(&savedBack);
 }

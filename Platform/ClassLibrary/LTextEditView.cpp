@@ -1,11 +1,12 @@
 #include "LTextEditView.h"
 
 #include "Appearance.h"
+#include "HostImageSurface.h"
 #include "LStream.h"
 #include "LWindow.h"
 #include "MouseTracking.h"
-#include "QDPort.h"
-#include "QDPortHost.h"
+#include "QDPorts.h"
+#include "StPortState.h"
 #include "TextEditRecord.h"
 #include "UKeyFilters.h"
 
@@ -35,12 +36,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         LWindow* window = mOwner->GetContainerWindow();
-        QImage* image = window ? Host::PortImage(window->GetWindowPort()) : nullptr;
+        QImage* image = window ? Host::SurfaceImage(PortSurface(window->GetWindowPort())) : nullptr;
         Rect frame;
         if (image == nullptr || !mOwner->CalcPortFrameRect(frame)) {
             return;
         }
-        const int ratio = Host::PortPixelRatio(window->GetWindowPort());
+        const int ratio = PortPixelRatio(window->GetWindowPort());
         QPainter painter(this);
         painter.drawImage(rect(), *image,
                           QRect(frame.left * ratio, frame.top * ratio, (frame.right - frame.left) * ratio,
@@ -432,11 +433,9 @@ void LEditField::DrawSelf()
     Rect frame;
     if (CalcLocalFrameRect(frame)) {
         const RGBColor edge{0x8888, 0x8888, 0x8888};
-        RGBColor saved;
-        GetForeColor(&saved);
+        StPortState saved;
         RGBForeColor(&edge);
         FrameRect(&frame);
-        RGBForeColor(&saved);
     }
 }
 

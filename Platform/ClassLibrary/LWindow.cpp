@@ -2,11 +2,12 @@
 
 #include "HostApp.h"
 #include "HostFiles.h"
+#include "HostImageSurface.h"
 #include "LApplication.h"
 #include "LException.h"
 #include "LMenuBar.h"
 #include "LStream.h"
-#include "QDPortHost.h"
+#include "QDPorts.h"
 #include "URegistrar.h"
 #include "WindowHost.h"
 
@@ -269,7 +270,7 @@ LWindow::~LWindow()
         GrafPtr current = nullptr;
         GetPort(&current);
         if (current == mPort) SetPort(nullptr);
-        Host::DisposeImagePort(mPort);
+        DisposeSurfacePort(mPort);
         mPort = nullptr;
     }
     // The host widget may be inside one of its own event handlers (the close box): Qt
@@ -290,9 +291,9 @@ void LWindow::MakeBackingImage()
     image.fill(QColor(b.red >> 8, b.green >> 8, b.blue >> 8));
     mBacking->image = std::move(image);
     if (mPort == nullptr) {
-        mPort = Host::NewImagePort(&mBacking->image, mPixelRatio);
+        mPort = NewSurfacePort(Host::NewImageSurface(&mBacking->image), mPixelRatio);
     } else {
-        Host::RetargetImagePort(mPort, &mBacking->image, mPixelRatio);
+        RetargetSurfacePort(mPort, Host::NewImageSurface(&mBacking->image), mPixelRatio);
     }
     mHost->Content()->SetImage(&mBacking->image);
     mInvalid = Rect{0, 0, mFrameSize.height, mFrameSize.width};

@@ -141,6 +141,15 @@ WindowHost::~WindowHost() = default;
 
 int WindowHost::MenuBarHeight() const { return mMenuBar != nullptr ? mMenuBar->sizeHint().height() : 0; }
 
+void WindowHost::Minimise(bool inMinimised)
+{
+    if (inMinimised) {
+        showMinimized();
+    } else {
+        showNormal();
+    }
+}
+
 void WindowHost::RemoveMenuBar()
 {
     if (mMenuBar != nullptr) {

@@ -47,6 +47,8 @@ public:
     void Detach() { mWindow = nullptr; }
     // A key press for the window's target chain; accepted when some commander handled it.
     void HandleKey(QKeyEvent* inEvent);
+    // Minimises the window (true) or shows it normally again (false).
+    void Minimise(bool inMinimised);
 
 protected:
     void closeEvent(QCloseEvent* inEvent) override;

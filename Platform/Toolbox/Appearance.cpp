@@ -1,8 +1,6 @@
 #include "Appearance.h"
 
-#include "HostApp.h"
-
-#include <QApplication>
+#include "HostServices.h"
 
 namespace {
 ThemeScrollBarArrowStyle gArrowStyle = kThemeScrollBarArrowsSingle;
@@ -26,8 +24,7 @@ void SetThemeScrollBarArrowStyle(ThemeScrollBarArrowStyle inStyle)
 void SysBeep(SInt16)
 {
     ++gBeeps;
-    Host::EnsureApplication();
-    QApplication::beep();
+    Host::Beep();
 }
 
 UInt32 CountSysBeeps()

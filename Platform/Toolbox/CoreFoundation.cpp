@@ -1,7 +1,8 @@
 #include "CoreFoundation.h"
 
 #include "FilePaths.h"
-#include "Files.h"
+#include "FileRefs.h"
+#include "TextUtils.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -72,12 +73,12 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
 {
     if (numChars < 0 || (!chars && numChars > 0))
         return nullptr;
-    return new OpaqueCFString(CoreFoundation::UTF16ToUTF8(chars, static_cast<std::size_t>(numChars)));
+    return new OpaqueCFString(TextUtils::UTF16ToUTF8(chars, static_cast<std::size_t>(numChars)));
 }
 
 CFIndex CFStringGetLength(CFStringRef string)
 {
-    return string ? static_cast<CFIndex>(CoreFoundation::UTF8ToUTF16(string->text).size()) : 0;
+    return string ? static_cast<CFIndex>(TextUtils::UTF8ToUTF16(string->text).size()) : 0;
 }
 
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding)
@@ -195,91 +196,6 @@ CFURLRef CreateURLWithPOSIXPath(const std::string& posixPath, bool isDirectory)
     if (posixPath.empty() || posixPath[0] != '/')
         return nullptr;
     return new OpaqueCFURL(posixPath, isDirectory);
-}
-
-std::u16string UTF8ToUTF16(const std::string& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        char32_t code;
-        int extra;
-        unsigned char c = *p;
-        if (c < 0x80) {
-            code = c;
-            extra = 0;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            code = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            code = c & 0x07;
-            extra = 3;
-        } else {
-            out += u'\uFFFD';
-            ++p;
-            continue;
-        }
-        bool good = end - p > extra;
-        for (int i = 1; good && i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                good = false;
-            else
-                code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (good && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-                     (extra == 3 && (code < 0x10000 || code > 0x10FFFF))))
-            good = false;
-        if (!good) {
-            out += u'\uFFFD';
-            ++p;
-            continue;
-        }
-        p += extra + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
-}
-
-std::string UTF16ToUTF8(const UniChar* units, std::size_t count)
-{
-    std::string out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 }  // namespace CoreFoundation

@@ -87,10 +87,6 @@ const std::string& URLPath(CFURLRef url);
 bool URLIsDirectory(CFURLRef url);
 CFURLRef CreateURLWithPOSIXPath(const std::string& posixPath, bool isDirectory);
 
-// UTF-8 <-> UTF-16 (invalid input becomes U+FFFD).
-std::u16string UTF8ToUTF16(const std::string& text);
-std::string UTF16ToUTF8(const UniChar* units, std::size_t count);
-
 // The common part of every object: a reference count and a virtual destructor.
 class Object {
 public:

@@ -1,7 +1,7 @@
 #include "Files.h"
 
-#include "CoreFoundation.h"
 #include "FilePaths.h"
+#include "TextUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,11 +27,6 @@ FolderRegistry& Registry()
 {
     static FolderRegistry registry;
     return registry;
-}
-
-std::string PascalToString(ConstStr255Param text)
-{
-    return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
 }
 
 void StringToPascal(const std::string& text, StringPtr out, std::size_t capacity)
@@ -150,47 +145,6 @@ bool AppendRelative(std::string folder, std::string_view relative, std::string& 
 }
 
 }  // namespace
-
-const char* FSRefPath(const FSRef& ref)
-{
-    return ref.hidden;
-}
-
-bool SetFSRef(FSRef* ref, const char* posixPath)
-{
-    std::size_t length = std::strlen(posixPath);
-    if (length >= sizeof ref->hidden)
-        return false;
-    std::memcpy(ref->hidden, posixPath, length + 1);
-    return true;
-}
-
-OSErr ResultForErrno(int error)
-{
-    switch (error) {
-    case 0:
-        return noErr;
-    case ENOENT:
-        return fnfErr;
-    case ENOTDIR:
-        return dirNFErr;
-    case EACCES:
-    case EPERM:
-        return afpAccessDenied;
-    case EROFS:
-        return wPrErr;
-    case ENOTEMPTY:
-    case EEXIST:
-    case EBUSY:
-        return fBsyErr;
-    case ENAMETOOLONG:
-        return bdNamErr;
-    case ENOSPC:
-        return dskFulErr;
-    default:
-        return ioErr;
-    }
-}
 
 OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec)
 {
@@ -326,7 +280,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap, FSCatalogInfo* cat
             colonName = VolumeAt(volumeIndex)->name;
         else
             colonName = FilePaths::ComponentToColon(LastName(normalized));
-        std::u16string units = CoreFoundation::UTF8ToUTF16(colonName);
+        std::u16string units = TextUtils::UTF8ToUTF16(colonName);
         outName->length = static_cast<UInt16>(std::min<std::size_t>(units.size(), 255));
         std::memcpy(outName->unicode, units.data(), outName->length * sizeof(UniChar));
     }

@@ -9,16 +9,11 @@
 // Files have no IDs of their own.
 #pragma once
 
+#include "FileRefs.h"
 #include "MacTypes.h"
 #include "Volumes.h"
 
 #include <string>
-
-// Opaque: the POSIX path, NUL-terminated.
-struct FSRef {
-    char hidden[4096];
-};
-typedef FSRef* FSRefPtr;
 
 struct FSSpec {
     SInt16 vRefNum;
@@ -84,11 +79,6 @@ union CInfoPBRec {
 };
 typedef CInfoPBRec* CInfoPBPtr;
 
-enum : OSErr {
-    fBsyErr = -47,
-    afpAccessDenied = -5000,
-};
-
 // Fills an FSSpec for a full colon path, a "/" path, or a name (or ":"-relative
 // path) in folder dirID of volume vRefNum. noErr when the entry exists, fnfErr when only
 // its folder exists (the FSSpec is filled), dirNFErr when the folder does not exist
@@ -105,17 +95,11 @@ OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock);
 
 namespace Files {
 
-// The path an FSRef holds; SetFSRef is false when the path does not fit.
-const char* FSRefPath(const FSRef& ref);
-bool SetFSRef(FSRef* ref, const char* posixPath);
 // The FSSpec of an absolute POSIX path, with FSMakeFSSpec's results.
 OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec);
 // The POSIX path of an FSSpec ("" when its volume or folder is unknown).
 std::string POSIXPathOfSpec(const FSSpec& spec);
 // The POSIX path of folder dirID on volume vRefNum ("" when unknown).
 std::string FolderPath(SInt16 vRefNum, SInt32 dirID);
-
-// The errno of a failed call as a File Manager result.
-OSErr ResultForErrno(int error);
 
 }  // namespace Files

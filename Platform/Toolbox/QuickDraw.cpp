@@ -1,15 +1,9 @@
 #include "QuickDraw.h"
 
-#include "HostApp.h"
-#include "QDFonts.h"
 #include "QDPort.h"
-#include "QDPortHost.h"
+#include "QDPorts.h"
 #include "QDRecorder.h"
-
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-#include <QString>
+#include "StPortState.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,11 +17,13 @@ namespace {
 GrafPort* gCurrent = nullptr;
 GDevice gMainDevice{0};
 GDevice* gMainDeviceHandle = &gMainDevice;
-Host::DrawRecorder* gGlobalRecorder = nullptr;
+QuickDraw::DrawRecorder* gGlobalRecorder = nullptr;
 
-QRgb ToQRgb(const RGBColor& c)
+using PixelColor = Host::PixelColor;
+
+PixelColor ToPixel(const RGBColor& c)
 {
-    return qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+    return (PixelColor(c.red >> 8) << 16) | (PixelColor(c.green >> 8) << 8) | PixelColor(c.blue >> 8);
 }
 
 Rect MakeRect(int top, int left, int bottom, int right)
@@ -36,102 +32,44 @@ Rect MakeRect(int top, int left, int bottom, int right)
     return Rect{clamp16(top), clamp16(left), clamp16(bottom), clamp16(right)};
 }
 
-Host::DrawRecorder* RecorderOf(GrafPort* port)
+QuickDraw::DrawRecorder* RecorderOf(GrafPort* port)
 {
     return port->recorder ? port->recorder : gGlobalRecorder;
 }
 
-void RecordShape(GrafPort* port, Host::ShapeKind kind, const Rect& r, const RGBColor& color,
+void RecordShape(GrafPort* port, QuickDraw::ShapeKind kind, const Rect& r, const RGBColor& color,
                  Point from = {0, 0}, Point to = {0, 0})
 {
-    Host::DrawRecorder* rec = RecorderOf(port);
+    QuickDraw::DrawRecorder* rec = RecorderOf(port);
     if (rec == nullptr || !rec->WantsShapes()) {
         return;
     }
-    Host::DrawShapeRecord record{port, kind, r, from, to,
+    QuickDraw::DrawShapeRecord record{port, kind, r, from, to,
                                  Point{SInt16(port->penHeight), SInt16(port->penWidth)}, color};
     rec->RecordShape(record);
 }
 
-// The image pixels of [left, right) x [top, bottom) in the port's local coordinates,
-// clipped to the clip rectangle and the port's pixels; false when nothing is left.
-bool ImageRect(const GrafPort* port, int left, int top, int right, int bottom, QRect* out)
-{
-    const QImage* image = port->image;
-    if (image == nullptr || image->isNull()) {
-        return false;
-    }
-    const int ratio = port->ratio;
-    left = std::max({left, int(port->clip.left), port->originH});
-    top = std::max({top, int(port->clip.top), port->originV});
-    right = std::min({right, int(port->clip.right), port->originH + image->width() / ratio});
-    bottom = std::min({bottom, int(port->clip.bottom), port->originV + image->height() / ratio});
-    if (left >= right || top >= bottom) {
-        return false;
-    }
-    *out = QRect((left - port->originH) * ratio, (top - port->originV) * ratio,
-                 (right - left) * ratio, (bottom - top) * ratio);
-    return true;
-}
-
-bool Is32Bit(const QImage& image)
-{
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Fills [left, right) x [top, bottom) of the port's local coordinates. Every shape ends
 // here, so one QuickDraw pixel is always an exact ratio x ratio block of image pixels.
-void FillLocal(GrafPort* port, int left, int top, int right, int bottom, QRgb rgb)
+void FillLocal(GrafPort* port, int left, int top, int right, int bottom, PixelColor rgb)
 {
-    QRect r;
-    if (!ImageRect(port, left, top, right, bottom, &r)) {
-        return;
-    }
-    QImage* image = port->image;
-    if (Is32Bit(*image)) {
-        const QRgb value = 0xFF000000u | rgb;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-            std::fill(line + r.left(), line + r.right() + 1, value);
-        }
-    } else {
-        QPainter painter(image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(r, QColor(rgb));
+    Host::PixelRect r;
+    if (QuickDraw::ClipToPixels(port, left, top, right, bottom, &r)) {
+        port->surface->Fill(r, rgb);
     }
 }
 
 void InvertLocal(GrafPort* port, int left, int top, int right, int bottom)
 {
-    QRect r;
-    if (!ImageRect(port, left, top, right, bottom, &r)) {
-        return;
-    }
-    QImage* image = port->image;
-    if (Is32Bit(*image)) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
-                line[x] = 0xFF000000u | (~line[x] & 0x00FFFFFFu);
-            }
-        }
-    } else {
-        QPainter painter(image);
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(r, Qt::white);
+    Host::PixelRect r;
+    if (QuickDraw::ClipToPixels(port, left, top, right, bottom, &r)) {
+        port->surface->Invert(r);
     }
 }
 
 // The pixel columns of a span whose edges are at a and b: a pixel belongs to it when its
 // centre lies in [a, b).
-void FillSpan(GrafPort* port, int row, double a, double b, QRgb rgb)
+void FillSpan(GrafPort* port, int row, double a, double b, PixelColor rgb)
 {
     const int x0 = int(std::ceil(a - 0.5));
     const int x1 = int(std::ceil(b - 0.5));
@@ -166,7 +104,7 @@ bool RoundRectSpan(const Rect& r, double ow, double oh, double y, double* a, dou
     return *a < *b;
 }
 
-void PaintRoundShape(GrafPort* port, const Rect& r, double ow, double oh, QRgb rgb)
+void PaintRoundShape(GrafPort* port, const Rect& r, double ow, double oh, PixelColor rgb)
 {
     for (int row = r.top; row < r.bottom; ++row) {
         double a, b;
@@ -177,7 +115,7 @@ void PaintRoundShape(GrafPort* port, const Rect& r, double ow, double oh, QRgb r
 }
 
 // The outline of a rounded shape: the shape minus the same shape inset by the pen.
-void FrameRoundShape(GrafPort* port, const Rect& r, double ow, double oh, QRgb rgb)
+void FrameRoundShape(GrafPort* port, const Rect& r, double ow, double oh, PixelColor rgb)
 {
     const int pw = port->penWidth;
     const int ph = port->penHeight;
@@ -205,7 +143,7 @@ void FrameRoundShape(GrafPort* port, const Rect& r, double ow, double oh, QRgb r
 
 // The pen's rectangle at every point of the path from (h1, v1) to (h2, v2), both ends
 // included: the pen hangs below and to the right of the path.
-void StrokeLine(GrafPort* port, int h1, int v1, int h2, int v2, QRgb rgb)
+void StrokeLine(GrafPort* port, int h1, int v1, int h2, int v2, PixelColor rgb)
 {
     const int pw = port->penWidth;
     const int ph = port->penHeight;
@@ -258,40 +196,25 @@ void DrawTextBytes(GrafPort* port, const char* bytes, int count)
     if (count <= 0) {
         return;
     }
-    Host::EnsureApplication();
-    const QString text = QString::fromUtf8(bytes, count);
-    const QFont font = Host::QDFont(port->textFont, port->textSize, port->textFace);
-    const int width = int(std::lround(QFontMetricsF(font).horizontalAdvance(text)));
-    if (Host::DrawRecorder* rec = RecorderOf(port)) {
-        Host::DrawTextRecord record{port,
-                                    std::string(bytes, size_t(count)),
-                                    Point{SInt16(port->penV), SInt16(port->penH)},
-                                    GlobalOf(port, port->penH, port->penV),
-                                    port->textFont,
-                                    port->textSize,
-                                    port->textFace,
-                                    port->fore,
-                                    SInt16(width)};
+    const std::string_view text(bytes, size_t(count));
+    const auto font = QuickDraw::PortFont(port);
+    const int width = font->Width(text);
+    if (QuickDraw::DrawRecorder* rec = RecorderOf(port)) {
+        QuickDraw::DrawTextRecord record{port,
+                                         std::string(text),
+                                         Point{SInt16(port->penV), SInt16(port->penH)},
+                                         GlobalOf(port, port->penH, port->penV),
+                                         port->textFont,
+                                         port->textSize,
+                                         port->textFace,
+                                         port->fore,
+                                         SInt16(width)};
         rec->RecordText(record);
     }
-    QImage* image = port->image;
-    if (image != nullptr && !image->isNull()) {
-        const int ratio = port->ratio;
-        QPainter painter(image);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const int cl = std::max(int(port->clip.left), port->originH);
-        const int ct = std::max(int(port->clip.top), port->originV);
-        const int cr = std::min(int(port->clip.right), port->originH + image->width() / ratio);
-        const int cb = std::min(int(port->clip.bottom), port->originV + image->height() / ratio);
-        if (cl < cr && ct < cb) {
-            painter.setClipRect(QRect((cl - port->originH) * ratio, (ct - port->originV) * ratio,
-                                      (cr - cl) * ratio, (cb - ct) * ratio));
-            painter.scale(ratio, ratio);
-            painter.translate(-port->originH, -port->originV);
-            painter.setFont(font);
-            painter.setPen(QColor(ToQRgb(port->fore)));
-            painter.drawText(QPointF(port->penH, port->penV), text);
-        }
+    Host::PixelRect clip;
+    if (QuickDraw::PortClipPixels(port, &clip)) {
+        port->surface->DrawText(clip, port->ratio, port->penH - port->originH, port->penV - port->originV, *font,
+                                ToPixel(port->fore), text);
     }
     port->penH += width;
 }
@@ -306,79 +229,54 @@ void WithPort(F&& f)
 
 }  // namespace
 
-namespace Host {
+namespace QuickDraw {
 
-QFont QDFont(SInt16 fontNumber, SInt16 size, Style face)
+Host::FontRequest FontRequestOf(SInt16 font, SInt16 size, Style face)
 {
-    QString family = QStringLiteral("DejaVu Sans");
-    switch (fontNumber) {
-    case 4:   // the classic monospaced faces
-    case 22:
-        family = QStringLiteral("DejaVu Sans Mono");
-        break;
-    case 2:   // the classic serif faces
-    case 20:
-        family = QStringLiteral("DejaVu Serif");
-        break;
-    default:  // system, application, 2001 and everything else
-        break;
-    }
-    QFont font(family);
-    font.setPixelSize(QDPixelSize(size));
-    font.setBold((face & bold) != 0);
-    font.setItalic((face & italic) != 0);
-    font.setUnderline((face & underline) != 0);
-    if (face & condense) {
-        // The DejaVu families ship a real condensed face at this stretch; a narrower one
-        // would be a synthetic squeeze of the regular face.
-        font.setStretch(QFont::SemiCondensed);
-    } else if (face & extend) {
-        font.setStretch(QFont::Expanded);
-    }
-    font.setKerning(false);
-    return font;
+    return Host::FontRequest{font, size, unsigned(face)};
 }
 
-int QDPixelSize(SInt16 size)
-{
-    return size > 0 ? size : 12;
-}
-
-GrafPtr NewImagePort(QImage* image, int pixelRatio)
-{
-    auto* port = new GrafPort;
-    port->image = image;
-    port->ratio = std::max(1, pixelRatio);
-    return port;
-}
-
-void DisposeImagePort(GrafPtr port)
+std::shared_ptr<const Host::Font> PortFont(const GrafPort* port)
 {
     if (port == nullptr) {
-        return;
+        return Host::NewFont(FontRequestOf(systemFont, 0, normal));
     }
-    if (gCurrent == port) {
-        gCurrent = nullptr;
-    }
-    delete port;
+    return Host::NewFont(FontRequestOf(port->textFont, port->textSize, port->textFace));
 }
 
-QImage* PortImage(GrafPtr port)
+bool ClipToPixels(const GrafPort* port, int left, int top, int right, int bottom, Host::PixelRect* out)
 {
-    return port ? port->image : nullptr;
-}
-
-int PortPixelRatio(GrafPtr port)
-{
-    return port ? port->ratio : 1;
-}
-
-void RetargetImagePort(GrafPtr port, QImage* image, int pixelRatio)
-{
-    if (port != nullptr) {
-        port->image = image;
-        port->ratio = std::max(1, pixelRatio);
+    if (port == nullptr || port->surface == nullptr) {
+        return false;
     }
+    const int width = port->surface->Width();
+    const int height = port->surface->Height();
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    const int ratio = port->ratio;
+    left = std::max({left, int(port->clip.left), port->originH});
+    top = std::max({top, int(port->clip.top), port->originV});
+    right = std::min({right, int(port->clip.right), port->originH + width / ratio});
+    bottom = std::min({bottom, int(port->clip.bottom), port->originV + height / ratio});
+    if (left >= right || top >= bottom) {
+        return false;
+    }
+    *out = Host::PixelRect{(left - port->originH) * ratio, (top - port->originV) * ratio,
+                           (right - port->originH) * ratio, (bottom - port->originV) * ratio};
+    return true;
+}
+
+bool PortClipPixels(const GrafPort* port, Host::PixelRect* out)
+{
+    return ClipToPixels(port, INT_MIN, INT_MIN, INT_MAX, INT_MAX, out);
+}
+
+Host::PixelRect PixelsOf(const GrafPort* port, const Rect& local)
+{
+    const int ratio = port->ratio;
+    return Host::PixelRect{(local.left - port->originH) * ratio, (local.top - port->originV) * ratio,
+                           (local.right - port->originH) * ratio, (local.bottom - port->originV) * ratio};
 }
 
 void SetPortRecorder(GrafPtr port, DrawRecorder* recorder)
@@ -393,7 +291,79 @@ void SetGlobalRecorder(DrawRecorder* recorder)
     gGlobalRecorder = recorder;
 }
 
-}  // namespace Host
+}  // namespace QuickDraw
+
+GrafPtr NewSurfacePort(std::unique_ptr<Host::Surface> surface, int pixelRatio)
+{
+    auto* port = new GrafPort;
+    port->surface = std::move(surface);
+    port->ratio = std::max(1, pixelRatio);
+    return port;
+}
+
+void DisposeSurfacePort(GrafPtr port)
+{
+    if (port == nullptr) {
+        return;
+    }
+    if (gCurrent == port) {
+        gCurrent = nullptr;
+    }
+    if (port->openPoly != nullptr) {
+        port->openPoly->recordingPort = nullptr;
+    }
+    delete port;
+}
+
+Host::Surface* PortSurface(GrafPtr port)
+{
+    return port ? port->surface.get() : nullptr;
+}
+
+int PortPixelRatio(GrafPtr port)
+{
+    return port ? port->ratio : 1;
+}
+
+void RetargetSurfacePort(GrafPtr port, std::unique_ptr<Host::Surface> surface, int pixelRatio)
+{
+    if (port != nullptr) {
+        port->surface = std::move(surface);
+        port->ratio = std::max(1, pixelRatio);
+    }
+}
+
+StPortState::StPortState() : mPort(gCurrent)
+{
+    if (mPort != nullptr) {
+        mClip = mPort->clip;
+        mPen[0] = mPort->penH;
+        mPen[1] = mPort->penV;
+        mPen[2] = mPort->penWidth;
+        mPen[3] = mPort->penHeight;
+        mFore = mPort->fore;
+        mBack = mPort->back;
+        mTextFont = mPort->textFont;
+        mTextSize = mPort->textSize;
+        mTextFace = mPort->textFace;
+    }
+}
+
+StPortState::~StPortState()
+{
+    if (mPort != nullptr) {
+        mPort->clip = mClip;
+        mPort->penH = mPen[0];
+        mPort->penV = mPen[1];
+        mPort->penWidth = mPen[2];
+        mPort->penHeight = mPen[3];
+        mPort->fore = mFore;
+        mPort->back = mBack;
+        mPort->textFont = mTextFont;
+        mPort->textSize = mTextSize;
+        mPort->textFace = mTextFace;
+    }
+}
 
 // Ports.
 
@@ -494,12 +464,12 @@ void LineTo(SInt16 h, SInt16 v)
             p->openPoly->contours.back().push_back(Point{v, h});
         } else {
             const Point from{SInt16(p->penV), SInt16(p->penH)};
-            RecordShape(p, Host::ShapeKind::Line,
+            RecordShape(p, QuickDraw::ShapeKind::Line,
                         MakeRect(std::min<int>(from.v, v), std::min<int>(from.h, h),
                                  std::max<int>(from.v, v) + p->penHeight,
                                  std::max<int>(from.h, h) + p->penWidth),
                         p->fore, from, Point{v, h});
-            StrokeLine(p, p->penH, p->penV, h, v, ToQRgb(p->fore));
+            StrokeLine(p, p->penH, p->penV, h, v, ToPixel(p->fore));
         }
         p->penH = h;
         p->penV = v;
@@ -569,10 +539,10 @@ void FrameRect(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r || r->right <= r->left || r->bottom <= r->top) return;
-        RecordShape(p, Host::ShapeKind::FrameRect, *r, p->fore);
+        RecordShape(p, QuickDraw::ShapeKind::FrameRect, *r, p->fore);
         const int pw = p->penWidth, ph = p->penHeight;
         if (pw <= 0 || ph <= 0) return;
-        const QRgb c = ToQRgb(p->fore);
+        const PixelColor c = ToPixel(p->fore);
         if (r->right - r->left <= 2 * pw || r->bottom - r->top <= 2 * ph) {
             FillLocal(p, r->left, r->top, r->right, r->bottom, c);
             return;
@@ -588,8 +558,8 @@ void PaintRect(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::PaintRect, *r, p->fore);
-        FillLocal(p, r->left, r->top, r->right, r->bottom, ToQRgb(p->fore));
+        RecordShape(p, QuickDraw::ShapeKind::PaintRect, *r, p->fore);
+        FillLocal(p, r->left, r->top, r->right, r->bottom, ToPixel(p->fore));
     });
 }
 
@@ -597,8 +567,8 @@ void EraseRect(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::EraseRect, *r, p->back);
-        FillLocal(p, r->left, r->top, r->right, r->bottom, ToQRgb(p->back));
+        RecordShape(p, QuickDraw::ShapeKind::EraseRect, *r, p->back);
+        FillLocal(p, r->left, r->top, r->right, r->bottom, ToPixel(p->back));
     });
 }
 
@@ -606,7 +576,7 @@ void InvertRect(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::InvertRect, *r, p->fore);
+        RecordShape(p, QuickDraw::ShapeKind::InvertRect, *r, p->fore);
         InvertLocal(p, r->left, r->top, r->right, r->bottom);
     });
 }
@@ -615,8 +585,8 @@ void FrameRoundRect(const Rect* r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::FrameRoundRect, *r, p->fore);
-        FrameRoundShape(p, *r, ovalWidth, ovalHeight, ToQRgb(p->fore));
+        RecordShape(p, QuickDraw::ShapeKind::FrameRoundRect, *r, p->fore);
+        FrameRoundShape(p, *r, ovalWidth, ovalHeight, ToPixel(p->fore));
     });
 }
 
@@ -624,8 +594,8 @@ void PaintRoundRect(const Rect* r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::PaintRoundRect, *r, p->fore);
-        PaintRoundShape(p, *r, ovalWidth, ovalHeight, ToQRgb(p->fore));
+        RecordShape(p, QuickDraw::ShapeKind::PaintRoundRect, *r, p->fore);
+        PaintRoundShape(p, *r, ovalWidth, ovalHeight, ToPixel(p->fore));
     });
 }
 
@@ -633,8 +603,8 @@ void FrameOval(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::FrameOval, *r, p->fore);
-        FrameRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToQRgb(p->fore));
+        RecordShape(p, QuickDraw::ShapeKind::FrameOval, *r, p->fore);
+        FrameRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToPixel(p->fore));
     });
 }
 
@@ -642,8 +612,8 @@ void PaintOval(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::PaintOval, *r, p->fore);
-        PaintRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToQRgb(p->fore));
+        RecordShape(p, QuickDraw::ShapeKind::PaintOval, *r, p->fore);
+        PaintRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToPixel(p->fore));
     });
 }
 
@@ -651,8 +621,8 @@ void EraseOval(const Rect* r)
 {
     WithPort([&](GrafPort* p) {
         if (!r) return;
-        RecordShape(p, Host::ShapeKind::EraseOval, *r, p->back);
-        PaintRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToQRgb(p->back));
+        RecordShape(p, QuickDraw::ShapeKind::EraseOval, *r, p->back);
+        PaintRoundShape(p, *r, r->right - r->left, r->bottom - r->top, ToPixel(p->back));
     });
 }
 
@@ -663,9 +633,12 @@ PolyHandle OpenPoly()
     if (gCurrent == nullptr) {
         return nullptr;
     }
-    auto* poly = new MacPolygon{nullptr, {}, Rect{0, 0, 0, 0}};
+    auto* poly = new MacPolygon{nullptr, {}, Rect{0, 0, 0, 0}, gCurrent};
     poly->self = poly;
-    delete gCurrent->openPoly;  // a polygon opened and never closed is dropped
+    // A polygon opened before and never closed stays its caller's; it is no longer recorded.
+    if (gCurrent->openPoly != nullptr) {
+        gCurrent->openPoly->recordingPort = nullptr;
+    }
     gCurrent->openPoly = poly;
     return &poly->self;
 }
@@ -676,6 +649,7 @@ void ClosePoly()
         MacPolygon* poly = p->openPoly;
         if (!poly) return;
         p->openPoly = nullptr;
+        poly->recordingPort = nullptr;
         int top = INT_MAX, left = INT_MAX, bottom = INT_MIN, right = INT_MIN;
         for (const auto& contour : poly->contours) {
             for (const Point& pt : contour) {
@@ -694,8 +668,8 @@ void PaintPoly(PolyHandle handle)
     WithPort([&](GrafPort* p) {
         if (!handle || !*handle) return;
         const MacPolygon& poly = **handle;
-        RecordShape(p, Host::ShapeKind::PaintPoly, poly.polyBBox, p->fore);
-        const QRgb c = ToQRgb(p->fore);
+        RecordShape(p, QuickDraw::ShapeKind::PaintPoly, poly.polyBBox, p->fore);
+        const PixelColor c = ToPixel(p->fore);
         std::vector<double> crossings;
         // Even-odd scan conversion at each pixel row's centre; every contour is closed.
         for (int row = poly.polyBBox.top; row < poly.polyBBox.bottom; ++row) {
@@ -725,8 +699,8 @@ void FramePoly(PolyHandle handle)
     WithPort([&](GrafPort* p) {
         if (!handle || !*handle) return;
         const MacPolygon& poly = **handle;
-        RecordShape(p, Host::ShapeKind::FramePoly, poly.polyBBox, p->fore);
-        const QRgb c = ToQRgb(p->fore);
+        RecordShape(p, QuickDraw::ShapeKind::FramePoly, poly.polyBBox, p->fore);
+        const PixelColor c = ToPixel(p->fore);
         for (const auto& contour : poly.contours) {
             for (size_t i = 1; i < contour.size(); ++i) {
                 StrokeLine(p, contour[i - 1].h, contour[i - 1].v, contour[i].h, contour[i].v, c);
@@ -743,8 +717,9 @@ void KillPoly(PolyHandle handle)
 {
     if (!handle || !*handle) return;
     MacPolygon* poly = *handle;
-    if (gCurrent && gCurrent->openPoly == poly) {
-        gCurrent->openPoly = nullptr;
+    // The port that still records into it, current or not, stops.
+    if (poly->recordingPort != nullptr) {
+        poly->recordingPort->openPoly = nullptr;
     }
     delete poly;
 }
@@ -788,12 +763,7 @@ namespace {
 SInt16 WidthOf(const char* bytes, int count)
 {
     if (count <= 0) return 0;
-    Host::EnsureApplication();
-    const SInt16 font = gCurrent ? gCurrent->textFont : SInt16(systemFont);
-    const SInt16 size = gCurrent ? gCurrent->textSize : SInt16(0);
-    const Style face = gCurrent ? gCurrent->textFace : Style(normal);
-    const QFontMetricsF metrics(Host::QDFont(font, size, face));
-    return SInt16(std::lround(metrics.horizontalAdvance(QString::fromUtf8(bytes, count))));
+    return SInt16(QuickDraw::PortFont(gCurrent)->Width(std::string_view(bytes, size_t(count))));
 }
 }  // namespace
 
@@ -811,15 +781,11 @@ SInt16 TextWidth(const void* text, SInt16 firstByte, SInt16 byteCount)
 void GetFontInfo(FontInfo* outInfo)
 {
     if (!outInfo) return;
-    Host::EnsureApplication();
-    const SInt16 font = gCurrent ? gCurrent->textFont : SInt16(systemFont);
-    const SInt16 size = gCurrent ? gCurrent->textSize : SInt16(0);
-    const Style face = gCurrent ? gCurrent->textFace : Style(normal);
-    const QFontMetricsF m(Host::QDFont(font, size, face));
-    outInfo->ascent = SInt16(std::ceil(m.ascent()));
-    outInfo->descent = SInt16(std::ceil(m.descent()));
-    outInfo->widMax = SInt16(std::ceil(m.maxWidth()));
-    outInfo->leading = SInt16(std::lround(m.leading()));
+    const Host::FontMetrics m = QuickDraw::PortFont(gCurrent)->Metrics();
+    outInfo->ascent = SInt16(m.ascent);
+    outInfo->descent = SInt16(m.descent);
+    outInfo->widMax = SInt16(m.widMax);
+    outInfo->leading = SInt16(m.leading);
 }
 
 // Off-screen worlds and copying.
@@ -839,23 +805,18 @@ QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, 
     // Depth 0 is the current device's: the world takes the current port's pixel ratio
     // and format, so that CopyBits between them moves pixels one to one.
     const int ratio = gCurrent ? gCurrent->ratio : 1;
-    QImage::Format format = QImage::Format_RGB32;
-    if (gCurrent && gCurrent->image && !gCurrent->image->isNull()) {
-        format = gCurrent->image->format();
-    }
     const int w = (boundsRect->right - boundsRect->left) * ratio;
     const int h = (boundsRect->bottom - boundsRect->top) * ratio;
-    auto image = std::make_unique<QImage>(w, h, format);
-    if (image->isNull()) {
+    std::unique_ptr<Host::Surface> surface = gCurrent && gCurrent->surface ? gCurrent->surface->NewLike(w, h)
+                                                                           : Host::NewSurface(w, h);
+    if (surface == nullptr) {
         return memFullErr;
     }
-    image->fill(Qt::white);
     auto* world = new (std::nothrow) GrafPort;
     if (world == nullptr) {
         return memFullErr;
     }
-    world->ownImage = std::move(image);
-    world->image = world->ownImage.get();
+    world->surface = std::move(surface);
     world->ratio = ratio;
     world->originH = boundsRect->left;
     world->originV = boundsRect->top;
@@ -865,7 +826,7 @@ QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, 
 
 void DisposeGWorld(GWorldPtr world)
 {
-    Host::DisposeImagePort(world);
+    DisposeSurfacePort(world);
 }
 
 PixMapHandle GetGWorldPixMap(GWorldPtr world)
@@ -887,47 +848,31 @@ void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
     if (!srcBits || !dstBits || !srcRect || !dstRect) return;
     GrafPort* src = srcBits->port;
     GrafPort* dst = dstBits->port;
-    if (!src || !dst || !src->image || !dst->image || src->image->isNull() || dst->image->isNull()) {
+    if (!src || !dst || !src->surface || !dst->surface || src->surface->Width() <= 0 ||
+        dst->surface->Width() <= 0) {
         return;
     }
     if (srcRect->right <= srcRect->left || srcRect->bottom <= srcRect->top ||
         dstRect->right <= dstRect->left || dstRect->bottom <= dstRect->top) {
         return;
     }
-    RecordShape(dst, Host::ShapeKind::CopyBits, *dstRect, dst->fore);
-    const int sr = src->ratio, dr = dst->ratio;
-    const QRect from((srcRect->left - src->originH) * sr, (srcRect->top - src->originV) * sr,
-                     (srcRect->right - srcRect->left) * sr, (srcRect->bottom - srcRect->top) * sr);
-    const QRect to((dstRect->left - dst->originH) * dr, (dstRect->top - dst->originV) * dr,
-                   (dstRect->right - dstRect->left) * dr, (dstRect->bottom - dstRect->top) * dr);
+    RecordShape(dst, QuickDraw::ShapeKind::CopyBits, *dstRect, dst->fore);
     // The destination port's clip applies, as it does to every drawing there.
-    const int cl = std::max(int(dst->clip.left), dst->originH);
-    const int ct = std::max(int(dst->clip.top), dst->originV);
-    const int cr = std::min(int(dst->clip.right), dst->originH + dst->image->width() / dr);
-    const int cb = std::min(int(dst->clip.bottom), dst->originV + dst->image->height() / dr);
-    if (cl >= cr || ct >= cb) return;
-    const QImage source = src->image == dst->image ? src->image->copy(from) : QImage();
-    QPainter painter(dst->image);
-    painter.setClipRect(QRect((cl - dst->originH) * dr, (ct - dst->originV) * dr, (cr - cl) * dr,
-                              (cb - ct) * dr));
-    painter.setCompositionMode(mode == srcCopy ? QPainter::CompositionMode_Source
-                                               : QPainter::CompositionMode_SourceOver);
-    if (source.isNull()) {
-        painter.drawImage(to, *src->image, from);
-    } else {
-        painter.drawImage(to, source);
-    }
+    Host::PixelRect clip;
+    if (!QuickDraw::PortClipPixels(dst, &clip)) return;
+    dst->surface->Copy(*src->surface, QuickDraw::PixelsOf(src, *srcRect), QuickDraw::PixelsOf(dst, *dstRect), clip,
+                       mode == srcCopy);
 }
 
 Rect* GetPortBounds(CGrafPtr port, Rect* outRect)
 {
     if (!outRect) return outRect;
-    if (!port || !port->image) {
+    if (!port || !port->surface) {
         *outRect = Rect{0, 0, 0, 0};
         return outRect;
     }
     *outRect = MakeRect(port->originV, port->originH,
-                        port->originV + port->image->height() / port->ratio,
-                        port->originH + port->image->width() / port->ratio);
+                        port->originV + port->surface->Height() / port->ratio,
+                        port->originH + port->surface->Width() / port->ratio);
     return outRect;
 }

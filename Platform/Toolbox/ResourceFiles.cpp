@@ -1,7 +1,6 @@
 #include "ResourceFiles.h"
 
-#include <QFile>
-#include <QString>
+#include "HostServices.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ std::optional<std::string> ReadResourceFile(std::string_view relativePath)
 {
     if (!IsInsideResourceFolder(relativePath))
         return std::nullopt;
-    const QString name = QStringLiteral(":/Resources/") +
-                         QString::fromUtf8(relativePath.data(), qsizetype(relativePath.size()));
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), size_t(bytes.size()));
+    return Host::ReadResource(relativePath);
 }
 
 std::string ResourcePath(std::string_view folder, SInt32 id, std::string_view extension)

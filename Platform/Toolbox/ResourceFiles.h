@@ -1,4 +1,4 @@
-// The application's resources: files compiled into the binary with Qt's resource system,
+// The application's resources: files compiled into the binary (the host reads them),
 // one file per resource, below the folder Resources/ of the source tree:
 //
 //   Resources/StringLists/<id>.strings    string lists (format in TextUtils.cpp)

@@ -1,16 +1,11 @@
 #include "TextEdit.h"
 
 #include "Clocks.h"
-#include "HostApp.h"
-#include "QDFonts.h"
 #include "QDPort.h"
+#include "StPortState.h"
 #include "TextEditRecord.h"
 
-#include <QFontMetricsF>
-#include <QString>
-
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -22,14 +17,31 @@ std::string& Scrap()
     return scrap;
 }
 
-// Widths in the record's font, with the metrics QuickDraw's TextWidth uses.
-TextEditRecord::Measure MeasureFor(TERec* rec)
+// The record's font, measured as QuickDraw's TextWidth and GetFontInfo measure it.
+std::shared_ptr<const Host::Font> FontOf(const TERec* rec)
 {
-    Host::EnsureApplication();
-    auto metrics = std::make_shared<QFontMetricsF>(Host::QDFont(rec->txFont, rec->txSize, rec->txFace));
-    return [metrics](std::string_view run) -> SInt32 {
-        return SInt32(std::lround(metrics->horizontalAdvance(QString::fromUtf8(run.data(), qsizetype(run.size())))));
-    };
+    return Host::NewFont(QuickDraw::FontRequestOf(rec->txFont, rec->txSize, rec->txFace));
+}
+
+// Line positions are kept in 32 bits; QuickDraw's coordinates are 16-bit, so a position
+// is clamped once where it is handed to QuickDraw.
+SInt16 Coordinate(SInt32 position)
+{
+    return SInt16(std::clamp<SInt32>(position, -32768, 32767));
+}
+
+// The top of a line and the left of an offset on it, in local coordinates.
+struct TextPosition {
+    SInt32 v;
+    SInt32 h;
+};
+
+TextPosition PositionOf(const TERec* rec, SInt32 offset)
+{
+    const TextEditRecord& r = *rec->record;
+    const SInt32 off = std::clamp<SInt32>(offset, 0, r.Length());
+    return TextPosition{rec->destRect.top + r.LineOfOffset(off) * SInt32(rec->lineHeight),
+                        rec->destRect.left + r.OffsetX(off)};
 }
 
 void Sync(TEHandle te)
@@ -46,12 +58,12 @@ void Sync(TEHandle te)
 void Layout(TEHandle te)
 {
     TERec* rec = *te;
-    Host::EnsureApplication();
-    const QFontMetricsF m(Host::QDFont(rec->txFont, rec->txSize, rec->txFace));
-    rec->fontAscent = SInt16(std::ceil(m.ascent()));
-    rec->lineHeight = SInt16(rec->fontAscent + std::ceil(m.descent()) + std::lround(m.leading()));
+    const auto font = FontOf(rec);
+    const Host::FontMetrics m = font->Metrics();
+    rec->fontAscent = SInt16(m.ascent);
+    rec->lineHeight = SInt16(m.ascent + m.descent + m.leading);
     const SInt32 wrap = rec->wordWrap ? std::max(1, rec->destRect.right - rec->destRect.left) : 0;
-    rec->record->SetLayout(wrap, MeasureFor(rec));
+    rec->record->SetLayout(wrap, [font](std::string_view run) -> SInt32 { return font->Width(run); });
     Sync(te);
 }
 
@@ -223,12 +235,8 @@ SInt16 TEGetOffset(Point pt, TEHandle te)
 
 Point TEGetPoint(SInt16 offset, TEHandle te)
 {
-    TERec* rec = *te;
-    const TextEditRecord& r = *rec->record;
-    const SInt32 off = std::clamp<SInt32>(offset, 0, r.Length());
-    const SInt32 line = r.LineOfOffset(off);
-    return Point{SInt16(rec->destRect.top + line * rec->lineHeight),
-                 SInt16(rec->destRect.left + r.OffsetX(off))};
+    const TextPosition at = PositionOf(*te, offset);
+    return Point{Coordinate(at.v), Coordinate(at.h)};
 }
 
 void TEClick(Point pt, Boolean extend, TEHandle te)
@@ -258,49 +266,43 @@ void TEScroll(SInt16 dh, SInt16 dv, TEHandle te)
 void TESelView(TEHandle te)
 {
     TERec* rec = *te;
-    const Point caret = TEGetPoint(rec->selEnd, te);
+    const TextPosition caret = PositionOf(rec, rec->record->SelEnd());
     const Rect& view = rec->viewRect;
-    SInt16 dh = 0;
-    SInt16 dv = 0;
+    SInt32 dh = 0;
+    SInt32 dv = 0;
     if (caret.h < view.left) {
-        dh = SInt16(view.left - caret.h);
+        dh = view.left - caret.h;
     } else if (caret.h >= view.right) {
-        dh = SInt16(view.right - 1 - caret.h);
+        dh = view.right - 1 - caret.h;
     }
     if (caret.v < view.top) {
-        dv = SInt16(view.top - caret.v);
+        dv = view.top - caret.v;
     } else if (caret.v + rec->lineHeight > view.bottom) {
-        dv = SInt16(view.bottom - (caret.v + rec->lineHeight));
+        dv = view.bottom - (caret.v + rec->lineHeight);
     }
-    // Never scroll the text's start past the view's start.
-    if (rec->destRect.left + dh > view.left) {
-        dh = SInt16(view.left - rec->destRect.left);
-    }
-    if (rec->destRect.top + dv > view.top) {
-        dv = SInt16(view.top - rec->destRect.top);
-    }
+    // Never scroll the text's start past the view's start, nor its rectangle out of
+    // QuickDraw's coordinates.
+    dh = std::min<SInt32>(dh, view.left - rec->destRect.left);
+    dv = std::min<SInt32>(dv, view.top - rec->destRect.top);
+    dh = std::max<SInt32>(dh, -32768 - std::min(rec->destRect.left, rec->destRect.right));
+    dv = std::max<SInt32>(dv, -32768 - std::min(rec->destRect.top, rec->destRect.bottom));
     if (dh != 0 || dv != 0) {
-        TEScroll(dh, dv, te);
+        TEScroll(Coordinate(dh), Coordinate(dv), te);
     }
 }
 
 void TEUpdate(const Rect* updateRect, TEHandle te)
 {
-    GrafPtr port = nullptr;
-    GetPort(&port);
+    // Drawing leaves the port's clip, pen, colours and text settings as they were.
+    StPortState saved;
+    GrafPtr port = saved.Port();
     if (port == nullptr) {
         return;
     }
     TERec* rec = *te;
     const TextEditRecord& r = *rec->record;
-
-    // Drawing leaves the port's clip, colours and text settings as they were.
-    const Rect savedClip = port->clip;
-    const RGBColor savedFore = port->fore;
-    const SInt16 savedFont = port->textFont;
-    const SInt16 savedSize = port->textSize;
-    const Style savedFace = port->textFace;
-    const int savedPen[4] = {port->penH, port->penV, port->penWidth, port->penHeight};
+    const SInt32 selStart = r.SelStart();
+    const SInt32 selEnd = r.SelEnd();
 
     Rect clip = rec->viewRect;
     if (updateRect != nullptr) {
@@ -309,65 +311,66 @@ void TEUpdate(const Rect* updateRect, TEHandle te)
         clip.bottom = std::min(clip.bottom, updateRect->bottom);
         clip.right = std::min(clip.right, updateRect->right);
     }
-    clip.top = std::max(clip.top, savedClip.top);
-    clip.left = std::max(clip.left, savedClip.left);
-    clip.bottom = std::min(clip.bottom, savedClip.bottom);
-    clip.right = std::min(clip.right, savedClip.right);
-    if (clip.bottom > clip.top && clip.right > clip.left) {
-        ClipRect(&clip);
-        EraseRect(&clip);
-        TextFont(rec->txFont);
-        TextSize(rec->txSize);
-        TextFace(rec->txFace);
+    const Rect portClip = port->clip;
+    clip.top = std::max(clip.top, portClip.top);
+    clip.left = std::max(clip.left, portClip.left);
+    clip.bottom = std::min(clip.bottom, portClip.bottom);
+    clip.right = std::min(clip.right, portClip.right);
+    if (clip.bottom <= clip.top || clip.right <= clip.left) {
+        return;
+    }
+    ClipRect(&clip);
+    EraseRect(&clip);
+    TextFont(rec->txFont);
+    TextSize(rec->txSize);
+    TextFace(rec->txFace);
 
-        const SInt32 lineHeight = rec->lineHeight;
-        // The selection of an active record is highlighted; an inactive one shows none.
-        if (rec->active && rec->selStart != rec->selEnd) {
-            const RGBColor highlight{0xB000, 0xCC00, 0xFFFF};
-            RGBForeColor(&highlight);
-            const SInt32 first = r.LineOfOffset(rec->selStart);
-            const SInt32 last = r.LineOfOffset(rec->selEnd);
-            for (SInt32 line = first; line <= last; ++line) {
-                const SInt32 from = (line == first) ? rec->selStart : r.LineStart(line);
-                const SInt32 to = (line == last) ? rec->selEnd : r.LineEnd(line);
-                Rect band{SInt16(rec->destRect.top + line * lineHeight), SInt16(rec->destRect.left + r.OffsetX(from)),
-                          SInt16(rec->destRect.top + (line + 1) * lineHeight),
-                          SInt16(rec->destRect.left + r.OffsetX(to))};
-                if (line != last) {
-                    band.right = std::max<SInt16>(band.right, clip.right);
-                }
-                PaintRect(&band);
-            }
-        }
-        RGBForeColor(&rec->txColor);
-        const SInt32 firstVisible = std::max<SInt32>(0, (clip.top - rec->destRect.top) / std::max<SInt32>(1, lineHeight));
-        for (SInt32 line = firstVisible; line < r.LineCount(); ++line) {
-            const SInt32 top = rec->destRect.top + line * lineHeight;
-            if (top >= clip.bottom) {
+    const SInt32 lineHeight = rec->lineHeight;
+    const SInt32 top = rec->destRect.top;
+    const SInt32 left = rec->destRect.left;
+    // The selection of an active record is highlighted; an inactive one shows none.
+    if (rec->active && selStart != selEnd) {
+        const RGBColor highlight{0xB000, 0xCC00, 0xFFFF};
+        RGBForeColor(&highlight);
+        const SInt32 first = r.LineOfOffset(selStart);
+        const SInt32 last = r.LineOfOffset(selEnd);
+        for (SInt32 line = first; line <= last; ++line) {
+            const SInt32 bandTop = top + line * lineHeight;
+            if (bandTop >= clip.bottom) {
                 break;
             }
-            const SInt32 start = r.LineStart(line);
-            const SInt32 end = r.LineEnd(line);
-            MoveTo(rec->destRect.left, SInt16(top + rec->fontAscent));
-            if (end > start) {
-                DrawText(r.Text().data(), SInt16(start), SInt16(end - start));
+            if (bandTop + lineHeight <= clip.top) {
+                continue;
             }
-        }
-        if (rec->active && rec->caretOn && rec->selStart == rec->selEnd) {
-            const Point at = TEGetPoint(rec->selStart, te);
-            PenNormal();
-            MoveTo(at.h, at.v);
-            LineTo(at.h, SInt16(at.v + lineHeight - 1));
+            const SInt32 from = (line == first) ? selStart : r.LineStart(line);
+            const SInt32 to = (line == last) ? selEnd : r.LineEnd(line);
+            SInt32 bandRight = left + r.OffsetX(to);
+            if (line != last) {
+                bandRight = std::max<SInt32>(bandRight, clip.right);
+            }
+            const Rect band{Coordinate(bandTop), Coordinate(left + r.OffsetX(from)), Coordinate(bandTop + lineHeight),
+                            Coordinate(bandRight)};
+            PaintRect(&band);
         }
     }
-
-    port->clip = savedClip;
-    port->penH = savedPen[0];
-    port->penV = savedPen[1];
-    port->penWidth = savedPen[2];
-    port->penHeight = savedPen[3];
-    port->fore = savedFore;
-    port->textFont = savedFont;
-    port->textSize = savedSize;
-    port->textFace = savedFace;
+    RGBForeColor(&rec->txColor);
+    const SInt32 firstVisible = std::max<SInt32>(0, (clip.top - top) / std::max<SInt32>(1, lineHeight));
+    for (SInt32 line = firstVisible; line < r.LineCount(); ++line) {
+        const SInt32 lineTop = top + line * lineHeight;
+        if (lineTop >= clip.bottom) {
+            break;
+        }
+        const SInt32 start = r.LineStart(line);
+        const SInt32 end = r.LineEnd(line);
+        MoveTo(rec->destRect.left, Coordinate(lineTop + rec->fontAscent));
+        if (end > start) {
+            DrawText(r.Text().data() + start, 0, Coordinate(end - start));
+        }
+    }
+    if (rec->active && rec->caretOn && selStart == selEnd) {
+        const TextPosition at = PositionOf(rec, selStart);
+        PenNormal();
+        MoveTo(Coordinate(at.h), Coordinate(at.v));
+        LineTo(Coordinate(at.h), Coordinate(at.v + lineHeight - 1));
+    }
 }

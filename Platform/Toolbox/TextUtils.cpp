@@ -206,3 +206,92 @@ void GetIndString(Str255 outString, SInt16 strListID, SInt16 index)
     std::memcpy(outString + 1, item->second.data(), length);
     outString[0] = UInt8(length);
 }
+
+namespace TextUtils {
+
+std::u16string UTF8ToUTF16(const std::string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        char32_t code;
+        int extra;
+        unsigned char c = *p;
+        if (c < 0x80) {
+            code = c;
+            extra = 0;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            code = c & 0x1F;
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            code = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            code = c & 0x07;
+            extra = 3;
+        } else {
+            out += u'\uFFFD';
+            ++p;
+            continue;
+        }
+        bool good = end - p > extra;
+        for (int i = 1; good && i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                good = false;
+            else
+                code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (good && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+                     (extra == 3 && (code < 0x10000 || code > 0x10FFFF))))
+            good = false;
+        if (!good) {
+            out += u'\uFFFD';
+            ++p;
+            continue;
+        }
+        p += extra + 1;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+std::string UTF16ToUTF8(const UniChar* units, std::size_t count)
+{
+    std::string out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t code = units[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace TextUtils

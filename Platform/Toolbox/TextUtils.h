@@ -5,6 +5,7 @@
 
 #include "MacTypes.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,3 +47,11 @@ namespace StringLists {
 std::map<SInt16, std::string> Parse(std::string_view fileText);
 
 } // namespace StringLists
+
+namespace TextUtils {
+
+// UTF-8 <-> UTF-16 (invalid input becomes U+FFFD).
+std::u16string UTF8ToUTF16(const std::string& text);
+std::string UTF16ToUTF8(const UniChar* units, std::size_t count);
+
+} // namespace TextUtils

@@ -1,8 +1,8 @@
 #include "Volumes.h"
 
-#include "CoreFoundation.h"
 #include "FilePaths.h"
-#include "Files.h"
+#include "FileRefs.h"
+#include "TextUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,7 +96,7 @@ OSErr PBGetVolumeInfoSync(FSVolumeInfoParam* pb)
         }
     }
     if (pb->volumeName) {
-        std::u16string units = CoreFoundation::UTF8ToUTF16(volume.name);
+        std::u16string units = TextUtils::UTF8ToUTF16(volume.name);
         pb->volumeName->length = static_cast<UInt16>(std::min<std::size_t>(units.size(), 255));
         std::memcpy(pb->volumeName->unicode, units.data(), pb->volumeName->length * sizeof(UniChar));
     }

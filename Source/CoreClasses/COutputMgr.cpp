@@ -3,6 +3,7 @@
 #include "CTime.h"
 #include "LThread.h"
 #include "PosixFiles.h"
+#include "ProgramVersion.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,7 +15,7 @@ const int kBufferAllocated = 1034;
 const int kBufferSize = 1024;
 
 const char kProductName[] = "Quelora IO Vantrel";
-const char kProductVersion[] = "2.2";
+const char kProductVersion[] = IOT_PROGRAM_VERSION;
 const char kDedication[] = "Dedicated to the storage engineers of Quelora, 2009";
 const char kHeaderRule[] = "================================================================";
 const char kClosingRule[] = "--------------------------------";

@@ -10,7 +10,7 @@
 #include "LView.h"
 #include "LWindow.h"
 #include "MouseTracking.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "UControlRegistry.h"
 #include "URegistrar.h"
 
@@ -134,8 +134,8 @@ protected:
     QRgb PortPixel(int h, int v)
     {
         GrafPtr port = window->GetWindowPort();
-        const int ratio = Host::PortPixelRatio(port);
-        return Host::PortImage(port)->pixel(h * ratio, v * ratio) & 0xFFFFFF;
+        const int ratio = PortPixelRatio(port);
+        return PortImage(port)->pixel(h * ratio, v * ratio) & 0xFFFFFF;
     }
     void ClickAt(Point where, std::vector<Point> drag = {})
     {

@@ -6,7 +6,7 @@
 #include "LambdaThread.h"
 #include "LThread.h"
 #include "LWindow.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "UReanimator.h"
 
 #include <QColor>
@@ -33,7 +33,7 @@ protected:
     }
     static QColor PixelAt(LWindow* window, int h, int v)
     {
-        QImage* image = Host::PortImage(window->GetWindowPort());
+        QImage* image = PortImage(window->GetWindowPort());
         const int r = window->GetPixelRatio();
         return image->pixelColor(h * r, v * r);
     }

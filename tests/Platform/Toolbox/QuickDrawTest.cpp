@@ -1,8 +1,9 @@
 #include "QuickDraw.h"
 
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "QDRecorder.h"
 #include "StColorState.h"
+#include "StPortState.h"
 
 #include <QDir>
 #include <QImage>
@@ -27,13 +28,13 @@ protected:
     {
         mImage = QImage(width * ratio, height * ratio, QImage::Format_RGB32);
         mImage.fill(Qt::white);
-        mPort = Host::NewImagePort(&mImage, ratio);
+        mPort = NewImagePort(&mImage, ratio);
         mRatio = ratio;
         SetPort(mPort);
     }
     void Drop()
     {
-        Host::DisposeImagePort(mPort);
+        DisposeSurfacePort(mPort);
         mPort = nullptr;
     }
     // The colour of QuickDraw pixel (h, v) of the image (its top-left image pixel).
@@ -274,7 +275,7 @@ TEST_F(PortFixture, PixelRatioTwoPaintsEachPixelAsATwoByTwoBlock)
     // Every 2x2 block is uniform, and the lit blocks are those a ratio-1 port lights.
     QImage ratio1(20, 15, QImage::Format_RGB32);
     ratio1.fill(Qt::white);
-    GrafPtr reference = Host::NewImagePort(&ratio1, 1);
+    GrafPtr reference = NewImagePort(&ratio1, 1);
     SetPort(reference);
     MoveTo(1, 1);
     LineTo(7, 3);
@@ -285,7 +286,7 @@ TEST_F(PortFixture, PixelRatioTwoPaintsEachPixelAsATwoByTwoBlock)
     ClosePoly();
     PaintPoly(poly);
     KillPoly(poly);
-    Host::DisposeImagePort(reference);
+    DisposeSurfacePort(reference);
 
     int litCount = 0;
     for (int v = 0; v < 15; ++v) {
@@ -336,8 +337,8 @@ TEST_F(PortFixture, OvalsAndRoundRectsStayInsideTheirRectangle)
 
 TEST_F(PortFixture, RecorderCapturesTextWhereAndHowItWasDrawn)
 {
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     SetOrigin(-10, 0);
     TextFont(2001);
     TextSize(10);
@@ -349,7 +350,7 @@ TEST_F(PortFixture, RecorderCapturesTextWhereAndHowItWasDrawn)
     DrawText("x0.05y", 1, 4);
 
     ASSERT_EQ(log.texts.size(), 2u);
-    const Host::DrawTextRecord& first = log.texts[0];
+    const QuickDraw::DrawTextRecord& first = log.texts[0];
     EXPECT_EQ(first.text, "(Seconds)");
     EXPECT_EQ(first.where.h, 3);
     EXPECT_EQ(first.where.v, 25);
@@ -369,8 +370,8 @@ TEST_F(PortFixture, RecorderCapturesTextWhereAndHowItWasDrawn)
 
 TEST_F(PortFixture, RecorderReportsShapesWhenAskedAndTextLandsInTheImage)
 {
-    Host::DrawLog log(true);
-    Host::SetPortRecorder(mPort, &log);
+    QuickDraw::DrawLog log(true);
+    QuickDraw::SetPortRecorder(mPort, &log);
     PenSize(2, 2);
     MoveTo(1, 2);
     LineTo(8, 2);
@@ -378,10 +379,10 @@ TEST_F(PortFixture, RecorderReportsShapesWhenAskedAndTextLandsInTheImage)
     TextSize(10);
     MoveTo(2, 20);
     DrawString(reinterpret_cast<const unsigned char*>("\x03" "888"));
-    Host::SetPortRecorder(mPort, nullptr);
+    QuickDraw::SetPortRecorder(mPort, nullptr);
 
     ASSERT_EQ(log.shapes.size(), 1u);
-    EXPECT_EQ(log.shapes[0].kind, Host::ShapeKind::Line);
+    EXPECT_EQ(log.shapes[0].kind, QuickDraw::ShapeKind::Line);
     EXPECT_EQ(log.shapes[0].from.h, 1);
     EXPECT_EQ(log.shapes[0].to.h, 8);
     EXPECT_EQ(log.shapes[0].penSize.h, 2);
@@ -436,6 +437,93 @@ TEST_F(PortFixture, StColorStateRestoresColoursAndPen)
     // The pen is 3x4 again: a one-point line paints 3x4 pixels.
     LineTo(5, 6);
     EXPECT_EQ(LitPixels().size(), 12u);
+}
+
+// A port records into the polygon it has open but never owns it: the caller's handle does.
+TEST_F(PortFixture, PolygonsBelongToTheirHandlesNotToThePort)
+{
+    // A second OpenPoly leaves the first polygon to its caller, no longer recorded into.
+    PolyHandle first = OpenPoly();
+    ASSERT_NE(first, nullptr);
+    MoveTo(2, 2);
+    LineTo(8, 2);
+    LineTo(8, 8);
+    LineTo(2, 8);
+    PolyHandle second = OpenPoly();
+    ASSERT_NE(second, nullptr);
+    MoveTo(20, 2);
+    LineTo(26, 2);
+    LineTo(26, 8);
+    ClosePoly();
+    PaintPoly(first);   // never closed: an empty bounding box, nothing to fill
+    EXPECT_TRUE(LitPixels().empty());
+    PaintPoly(second);
+    EXPECT_TRUE(Lit(24, 4));
+    EXPECT_FALSE(Lit(4, 4)) << "the first polygon's points stayed out of the second";
+    KillPoly(first);
+    KillPoly(second);
+
+    // Killing a polygon that a port other than the current one has open stops that port
+    // recording: its lines draw again.
+    PolyHandle open = OpenPoly();
+    ASSERT_NE(open, nullptr);
+    MoveTo(1, 1);
+    QImage otherImage(10, 10, QImage::Format_RGB32);
+    GrafPtr other = NewImagePort(&otherImage, 1);
+    SetPort(other);
+    KillPoly(open);
+    SetPort(mPort);
+    MoveTo(30, 20);
+    LineTo(34, 20);
+    EXPECT_TRUE(Lit(32, 20));
+    DisposeSurfacePort(other);
+}
+
+TEST_F(PortFixture, StPortStateRestoresClipPenColoursAndText)
+{
+    QuickDraw::DrawLog log;
+    QuickDraw::SetPortRecorder(mPort, &log);
+    const RGBColor blue{0, 0, 0xFFFF};
+    const RGBColor grey{0x7777, 0x7777, 0x7777};
+    RGBForeColor(&blue);
+    RGBBackColor(&grey);
+    PenSize(2, 3);
+    MoveTo(5, 6);
+    TextFont(4);
+    TextSize(9);
+    TextFace(bold);
+    {
+        StPortState saved;
+        EXPECT_EQ(saved.Port(), mPort);
+        const Rect tiny{0, 0, 1, 1};
+        ClipRect(&tiny);
+        StColorState::Normalize();
+        PenSize(7, 7);
+        MoveTo(30, 25);
+        TextFont(2);
+        TextSize(20);
+        TextFace(italic);
+    }
+    Point pen;
+    GetPen(&pen);
+    EXPECT_EQ(pen.h, 5);
+    EXPECT_EQ(pen.v, 6);
+    RGBColor c;
+    GetBackColor(&c);
+    EXPECT_EQ(c.red, 0x7777);
+    DrawString(reinterpret_cast<const unsigned char*>("\x01" "x"));
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0].font, 4);
+    EXPECT_EQ(log.texts[0].size, 9);
+    EXPECT_EQ(log.texts[0].face, Style(bold));
+    EXPECT_EQ(log.texts[0].color.blue, 0xFFFF);
+    EXPECT_EQ(log.texts[0].color.red, 0);
+    QuickDraw::SetPortRecorder(mPort, nullptr);
+    // The clip is the whole port again and the pen 2 x 3.
+    mImage.fill(Qt::white);
+    MoveTo(20, 20);
+    LineTo(20, 20);
+    EXPECT_EQ(LitPixels().size(), 6u);
 }
 
 // A drawing for a person to look at: the shapes the program uses, at pixel ratio 2.

@@ -1,9 +1,15 @@
 #include "TextEdit.h"
 #include "TextEditRecord.h"
 
+#include "ImagePort.h"
+#include "QDRecorder.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,6 +204,59 @@ TEST(TextEdit, SelViewScrollsTheInsertionPointIntoTheView)
     TESelView(te);
     EXPECT_EQ((*te)->destRect.left, 0);  // back at the start, never past it
     TEDispose(te);
+}
+
+// Past the lines that fit in 16 bits, the insertion point's position must not wrap round
+// to a negative one: scrolling to it moves the text up.
+TEST(TextEdit, SelViewReachesALineBeyondSixteenBitCoordinates)
+{
+    const Rect view{0, 0, 20000, 200};
+    TEHandle te = TENew(&view, &view);
+    const int lineHeight = (*te)->lineHeight;
+    ASSERT_GT(lineHeight, 0);
+    const int lines = 32767 / lineHeight + 60;
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "line\r";
+    TESetText(text.data(), SInt32(text.size()), te);
+    TESetSelect(SInt32(text.size()), SInt32(text.size()), te);
+    TESelView(te);
+    EXPECT_LT((*te)->destRect.top, 0);
+    const Point caret = TEGetPoint((*te)->selEnd, te);
+    EXPECT_GE(caret.v, view.top);
+    EXPECT_LE(caret.v + lineHeight, view.bottom);
+    TEDispose(te);
+}
+
+namespace {
+// A recorder that fails the first text drawn, as a drawing error would.
+class FailingRecorder : public QuickDraw::DrawRecorder {
+public:
+    void RecordText(const QuickDraw::DrawTextRecord&) override { throw std::runtime_error("draw failed"); }
+};
+}  // namespace
+
+TEST(TextEdit, UpdateLeavesThePortAsItWasEvenWhenDrawingFails)
+{
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    GrafPtr port = NewImagePort(&image, 1);
+    SetPort(port);
+    const RGBColor blue{0, 0, 0xFFFF};
+    RGBForeColor(&blue);
+    const Rect r{5, 5, 25, 55};
+    TEHandle te = TENew(&r, &r);
+    TESetText("text", 4, te);
+    FailingRecorder failing;
+    QuickDraw::SetPortRecorder(port, &failing);
+    EXPECT_THROW(TEUpdate(&r, te), std::runtime_error);
+    QuickDraw::SetPortRecorder(port, nullptr);
+    // Neither clipped to the field nor in the text's colour: a fill reaches the corner in blue.
+    const Rect all{0, 0, 30, 60};
+    PaintRect(&all);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0x0000FFu);
+    TEDispose(te);
+    SetPort(nullptr);
+    DisposeSurfacePort(port);
 }
 
 }  // namespace

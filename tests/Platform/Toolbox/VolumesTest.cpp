@@ -4,6 +4,7 @@
 #include "FilePaths.h"
 #include "Files.h"
 #include "TestFolder.h"
+#include "TextUtils.h"
 #include "Volumes.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 
 std::string NameOf(const HFSUniStr255& name)
 {
-    return CoreFoundation::UTF16ToUTF8(name.unicode, name.length);
+    return TextUtils::UTF16ToUTF8(name.unicode, name.length);
 }
 
 std::string Counted(const unsigned char* text)

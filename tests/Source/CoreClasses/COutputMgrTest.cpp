@@ -1,7 +1,9 @@
 #include "COutputMgr.h"
 
 #include "Clocks.h"
+#include "ProgramVersion.h"
 #include "ScratchFolder.h"
+#include "TextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +230,13 @@ TEST(COutputMgr, SingletonIsTheFirstManagerWhileItLives)
         second.UnBlockingWriteCurrentOutputBuffer(0, COutputMgr::outFileLevel2);
     }
     EXPECT_EQ(COutputMgr::GetSingletonOutMgrWithoutCreate(), nullptr);
+}
+
+// The log header (above) and the program's information text name the same version.
+TEST(ProgramVersion, TheInformationTextNamesTheLogHeadersVersion)
+{
+    EXPECT_STREQ(IOT_PROGRAM_VERSION, "2.2");
+    Str255 text;
+    GetIndString(text, 200, 3);
+    EXPECT_EQ(PascalToString(text), std::string("IOVantrel ") + IOT_PROGRAM_VERSION + ": storage throughput meter");
 }

@@ -4,7 +4,7 @@
 #include "FilePaths.h"
 #include "Files.h"
 #include "MemoryHandles.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "ScratchFolder.h"
 
 #include <QDir>
@@ -250,8 +250,8 @@ TEST_F(LogFilesWindow, DrawsTwoGreyFramesWithWhiteLowerAndRightEdges)
 {
     window->UpdatePort();
     GrafPtr port = window->GetWindowPort();
-    const int r = Host::PortPixelRatio(port);
-    auto at = [&](int h, int v) { return Host::PortImage(port)->pixel(h * r, v * r) & 0xFFFFFF; };
+    const int r = PortPixelRatio(port);
+    auto at = [&](int h, int v) { return PortImage(port)->pixel(h * r, v * r) & 0xFFFFFF; };
     for (int top : {72, 122}) {
         SCOPED_TRACE(top);
         EXPECT_EQ(at(200, top), 0x777777u) << "grey top edge";

@@ -5,7 +5,7 @@
 #include "DialogTestSupport.h"
 #include "IOTestParameters.h"
 #include "LambdaThread.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 
 #include <QDir>
 #include <QImage>
@@ -177,7 +177,7 @@ TEST_F(ScanWindowTest, DrawsEachFrameOfTheAnimation)
     for (int i = 0; i < 9; ++i) {
         picture->SetPictureID(ResIDT(137 + i));
         window->UpdatePort();
-        const QImage frame = Host::PortImage(window->GetWindowPort())->copy(20 * r, 21 * r, 48 * r, 48 * r);
+        const QImage frame = PortImage(window->GetWindowPort())->copy(20 * r, 21 * r, 48 * r, 48 * r);
         if (i == 0) first = frame;
         else EXPECT_NE(frame, first) << "frame " << 137 + i << " differs from the first";
         for (int y = 0; y < frame.height(); ++y)

@@ -28,7 +28,7 @@ Axis MakeAxis(float min, float max, SInt32 divisions)
     return a;
 }
 
-std::vector<std::string> Texts(const Host::DrawLog& log)
+std::vector<std::string> Texts(const QuickDraw::DrawLog& log)
 {
     std::vector<std::string> texts;
     for (const auto& t : log.texts)
@@ -50,15 +50,15 @@ TEST(Axis, LabelsCarryTheErrorsOfTheirRunningSum)
         {0.06f, 7, {"0.00", "0.01", "0.02", "0.03", "0.04", "0.04", "0.06"}},
     };
     for (const auto& s : scales) {
-        Host::DrawLog log;
-        Host::ScopedDrawRecorder scope(&log);
+        QuickDraw::DrawLog log;
+        QuickDraw::ScopedDrawRecorder scope(&log);
         Axis y = MakeAxis(0, s.max, s.divisions);
         y.writeYValues(Point{0, 0}, kTopLeft, kBottomRight, 210.0f / (s.divisions - 1));
         EXPECT_EQ(Texts(log), s.labels) << s.max;
     }
 
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     Axis x = MakeAxis(0, 1, 10);  // the placeholder's X axis: every label from the running sum
     x.writeXValues(Point{0, 0}, kTopLeft, kBottomRight);
     EXPECT_EQ(Texts(log), (Labels{"0.00", "0.11", "0.22", "0.33", "0.44", "0.55", "0.66", "0.77", "0.88", "1.00"}));
@@ -67,8 +67,8 @@ TEST(Axis, LabelsCarryTheErrorsOfTheirRunningSum)
 TEST(Axis, LabelPlaces)
 {
     TestPort port(730, 250);
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     Axis x = MakeAxis(0, 90, 10);
     x.writeXValues(Point{0, 0}, kTopLeft, kBottomRight);
     ASSERT_EQ(log.texts.size(), 10u);
@@ -98,8 +98,8 @@ TEST(Axis, LabelPlaces)
 TEST(Axis, LinesTicksAndGrid)
 {
     TestPort port(730, 250);
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     Axis x = MakeAxis(0, 1, 11);
     Axis y = MakeAxis(0, 1, 11);
     x.drawAxis(kFrame, kTopLeft, kBottomRight, 1);
@@ -148,8 +148,8 @@ TEST(Axis, LinesTicksAndGrid)
 TEST(Axis, TooFewDivisionsDrawWithoutDividing)
 {
     TestPort port(730, 250);
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     for (SInt32 n : {-3, 0, 1}) {
         Axis a = MakeAxis(0, 5, n);
         a.drawAxis(kFrame, kTopLeft, kBottomRight, 1);
@@ -236,8 +236,8 @@ TEST(Legend, BoxShadowMarkersAndTexts)
     legend.set_backColor(cream);
 
     for (int mode : {1, 2}) {
-        Host::DrawLog log;
-        Host::ScopedDrawRecorder scope(&log);
+        QuickDraw::DrawLog log;
+        QuickDraw::ScopedDrawRecorder scope(&log);
         legend.drawLegend(kFrame, attached, 2, darkGray, mode);
         EXPECT_EQ(port.At(605, 20), Drawn(darkGray));   // the strip right of the plot
         EXPECT_EQ(port.At(729, 240), Drawn(darkGray));
@@ -270,8 +270,8 @@ TEST(Legend, TextsTooWideForTheBoxAreCondensed)
     legend.set_ptRelativeTopLeft(Point{60, 600});
     legend.set_ptRelativeBottomRight(Point{100, 715});
 
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     legend.drawLegend(kFrame, attached, 1, RGBColor{0, 0, 0}, 2);
     legend.drawLegend(kFrame, attached, 2, RGBColor{0, 0, 0}, 2);
     ASSERT_EQ(log.texts.size(), 3u);

@@ -11,7 +11,7 @@
 #include "Graph.h"
 #include "HostApp.h"
 #include "LWindow.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "Stage.h"
 #include "TestPort.h"
 #include "URegistrar.h"
@@ -41,7 +41,7 @@ protected:
         EXPECT_NE(pane, nullptr) << id;
         return pane;
     }
-    const QImage& Image() { return *Host::PortImage(window->GetWindowPort()); }
+    const QImage& Image() { return *PortImage(window->GetWindowPort()); }
     // The colour of pixel (h, v) of the window, in QuickDraw pixels.
     QRgb At(int h, int v)
     {

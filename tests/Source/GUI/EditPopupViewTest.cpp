@@ -3,7 +3,7 @@
 #include "Appearance.h"
 #include "LException.h"
 #include "Menus.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "ScratchFolder.h"
 
 #include <QImage>
@@ -220,8 +220,8 @@ TEST_F(EditPopup, TheFieldsTextIsDrawnInItsTextTraitsOnItsBackColour)
     field->Draw(nil);
     Rect frame;
     field->CalcPortFrameRect(frame);
-    const QImage& image = *Host::PortImage(window->GetWindowPort());
-    const int ratio = Host::PortPixelRatio(window->GetWindowPort());
+    const QImage& image = *PortImage(window->GetWindowPort());
+    const int ratio = PortPixelRatio(window->GetWindowPort());
     int dark = 0, green = 0;
     for (int v = frame.top; v < frame.bottom; ++v) {
         for (int h = frame.left; h < frame.left + 60; ++h) {

@@ -92,7 +92,7 @@ protected:
                 return true;
         return false;
     }
-    std::vector<std::string> Texts(const Host::DrawLog& log, int from, int count)
+    std::vector<std::string> Texts(const QuickDraw::DrawLog& log, int from, int count)
     {
         std::vector<std::string> texts;
         for (int i = from; i < from + count && i < int(log.texts.size()); ++i)
@@ -113,8 +113,8 @@ TEST_F(GraphTest, PlaceholderGrid)
     SetTargets(5.0f, 3.0f);  // both above the placeholder's Y range [0, 1]
     AddSample(0, 30, 0.4f);
     Stage::iStage = 1;
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     chart->Draw(nil);
 
     // Caption, six legend texts, ten X labels, eleven Y labels, in drawing order.
@@ -185,8 +185,8 @@ TEST_F(GraphTest, DataChartAxesCurveTargetsAndLegend)
     AddSample(0, 15, 0.4f);
     AddSample(0, 30, 0.4f);
     Stage::iStage = 2;
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     chart->Draw(nil);
 
     // X 0 .. 30 in 10 parts, Y 0 .. 0.5 in 10 parts.
@@ -240,8 +240,8 @@ TEST_F(GraphTest, FirstSampleAtZeroSitsOnTheYAxis)
     SetUpAsMainWindow(1);
     AddSample(0, 0, 0.03f);
     Stage::iStage = 2;
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     chart->Draw(nil);
     // X 0 .. 0 in 7 parts: every X label reads 0.00; the dot is centred on the Y axis.
     EXPECT_EQ(Texts(log, 2, 8), Labels(8, "0.00"));
@@ -259,8 +259,8 @@ TEST_F(GraphTest, WindowedChartSkipsPointsOutsideItsXRange)
     chart->set_beginPoint(1);
     chart->set_endPoint(2);
     Stage::iStage = 2;
-    Host::DrawLog log;
-    Host::ScopedDrawRecorder scope(&log);
+    QuickDraw::DrawLog log;
+    QuickDraw::ScopedDrawRecorder scope(&log);
     chart->Draw(nil);
     // 6 .. 12 widens to 5 .. 13 in 8 parts; the sample at 0 draws no dot and no line.
     EXPECT_EQ(Texts(log, 2, 9), (Labels{"5.00", "6.00", "7.00", "8.00", "9.00", "10.00", "11.00", "12.00", "13.00"}));

@@ -3,7 +3,7 @@
 #include "CIOTesterColors.h"
 #include "DigiProbe.h"
 #include "DigiString.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "Graph.h"
 #include "IOTestSelector.h"
 #include "Series.h"
@@ -32,7 +32,7 @@ protected:
     // What a display of the window shows, read from the window's pixels.
     std::string Shown(DigiString* led, RGBColor lit = lightGreen, RGBColor dim = darkGreen)
     {
-        const QImage& image = *Host::PortImage(window->GetWindowPort());
+        const QImage& image = *PortImage(window->GetWindowPort());
         const int r = window->GetPixelRatio();
         auto at = [&](int h, int v) { return image.pixel(h * r, v * r) | 0xFF000000u; };
         Rect frame;

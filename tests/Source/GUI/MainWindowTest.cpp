@@ -10,7 +10,7 @@
 #include "IOTestSelector.h"
 #include "IOTestWorker.h"
 #include "LStdControl.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "Series.h"
 
 #include <QImage>
@@ -449,7 +449,7 @@ TEST_F(MainWindow, RendersAFrameOfARunningTest)
     ASSERT_GE(window->sampleCount, 14) << Log();
     window->UpdatePort();
     window->Draw(nil);
-    const QImage& image = *Host::PortImage(window->GetWindowPort());
+    const QImage& image = *PortImage(window->GetWindowPort());
     std::filesystem::create_directories(IOT_TEST_OUTPUT);
     // The whole window with its standard controls, as the screen shows it.
     const QImage shown = window->GetHostWidget()->grab().toImage();

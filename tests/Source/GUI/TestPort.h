@@ -5,7 +5,7 @@
 
 #include "HostApp.h"
 #include "MacTypes.h"
-#include "QDPortHost.h"
+#include "ImagePort.h"
 #include "QuickDraw.h"
 
 class TestPort {
@@ -15,14 +15,14 @@ public:
     {
         Host::EnsureApplication();
         image.fill(fill);
-        port = Host::NewImagePort(&image, 1);
+        port = NewImagePort(&image, 1);
         GetPort(&previous);
         SetPort(port);
     }
     ~TestPort()
     {
         SetPort(previous);
-        Host::DisposeImagePort(port);
+        DisposeSurfacePort(port);
     }
     TestPort(const TestPort&) = delete;
     TestPort& operator=(const TestPort&) = delete;

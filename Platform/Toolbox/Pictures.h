@@ -3,12 +3,8 @@
 
 #include "MacTypes.h"
 
-namespace Host {
-
 // Draws the picture scaled to the rectangle (local coordinates of the current port),
 // clipped to the port's clip; a dimmed picture is drawn at half strength over the back
 // colour. False when the picture resource does not exist or is not a PNG.
 bool DrawPictureResource(ResIDT inPictureID, const Rect& inFrame, bool inDimmed = false);
 bool PictureResourceExists(ResIDT inPictureID);
-
-}  // namespace Host

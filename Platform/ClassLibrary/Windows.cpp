@@ -1,19 +1,13 @@
 #include "Windows.h"
 
 #include "LWindow.h"
-
-#include <QWidget>
+#include "WindowHost.h"
 
 OSStatus CollapseAllWindows(Boolean inCollapse)
 {
     for (LWindow* window : LWindow::GetWindowList()) {
-        QWidget* host = window->GetHostWidget();
         if (!window->IsVisible()) continue;
-        if (inCollapse) {
-            host->showMinimized();
-        } else {
-            host->showNormal();
-        }
+        static_cast<Host::WindowHost*>(window->GetHostWidget())->Minimise(inCollapse);
     }
     return noErr;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Host {
+namespace QuickDraw {
 
 struct DrawTextRecord {
     GrafPtr port;
@@ -78,4 +78,4 @@ public:
     ScopedDrawRecorder& operator=(const ScopedDrawRecorder&) = delete;
 };
 
-}  // namespace Host
+}  // namespace QuickDraw
