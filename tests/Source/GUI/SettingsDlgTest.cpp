@@ -147,6 +147,34 @@ TEST_F(SettingsWindow, ShowsBothLayoutsAndTheToggleChangesTheHeightBy220)
     for (PaneIDT id : {600, 700, 800}) EXPECT_FALSE(FieldOf(Combo(id)).IsEnabled()) << id;
 }
 
+// The toggle always names the layout it switches to, however the window was opened.
+TEST_F(SettingsWindow, OpenedOnACustomRecordTheToggleOffersTheStandardLayout)
+{
+    Open(Custom());
+    LStdButton* toggle = dynamic_cast<LStdButton*>(dialog->FindPaneByID(13));
+    ASSERT_NE(toggle, nullptr);
+    Str255 title;
+    EXPECT_EQ(Text(toggle->GetDescriptor(title)), "<<<Standard Test");
+    const SInt16 custom = Height();
+    Send(msg_SettingsToggleCustom);
+    EXPECT_FALSE(dialog->bGetCustomWindow());
+    EXPECT_EQ(Height(), custom - 220);
+    EXPECT_EQ(Text(toggle->GetDescriptor(title)), "Custom Test>>>");
+}
+
+// Every preset bypasses the file cache: a user who switches to the custom section and
+// confirms keeps that unless they untick it.
+TEST_F(SettingsWindow, TheCustomSectionStartsWithTheFileCacheBypassed)
+{
+    Open(IOTestParameters());
+    Send(msg_SettingsToggleCustom);
+    EXPECT_EQ(dialog->GetValueForPaneID(22), 1);
+    Send(msg_SettingsOK);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].presetID, -1);
+    EXPECT_TRUE(saved[0].noCache);
+}
+
 TEST_F(SettingsWindow, AChosenPresetComesBackWithTheUsersDurationPathAndFlags)
 {
     IOTestParameters params;
