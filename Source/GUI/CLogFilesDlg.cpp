@@ -4,8 +4,10 @@
 
 #include "Dialogs.h"
 #include "LStream.h"
+#include "LTextEditView.h"
 #include "MemoryHandles.h"
 #include "QuickDraw.h"
+#include "TextEdit.h"
 #include "TextUtils.h"
 #include "UNavServicesDialogs.h"
 #include "UReanimator.h"
@@ -19,6 +21,8 @@ const int kAlertPathUnusable = 40;
 const int kAlertPathUnusableDetail = 41;
 const int kAlertSameFile = 42;
 const int kAlertSameFileDetail = 43;
+
+const std::size_t kMaxPathBytes = 255;
 
 const SInt32 kVolumeParentID = 1;  // an FSSpec with this parent names a volume
 const SInt32 kRootDirID = 2;
@@ -63,6 +67,11 @@ void CLogFilesDlg::ListenToMessage(MessageT inMessage, void*)
 {
     switch (inMessage) {
     case msg_LogFilesOK: {
+        if (WholeText(FindPaneByID(pane_LogFilePath)).size() > kMaxPathBytes ||
+            WholeText(FindPaneByID(pane_ErrorFilePath)).size() > kMaxPathBytes) {
+            ShowPlainAlert(kAlertPathUnusable, kAlertPathUnusableDetail);
+            break;
+        }
         Str255 text;
         CString errorPath;
         CString logPath;
@@ -115,6 +124,21 @@ bool CLogFilesDlg::RefuseSameFile(const CString& inLogPath, const CString& inErr
         ShowPlainAlert(kAlertSameFile, kAlertSameFileDetail);
     }
     return same;
+}
+
+std::string CLogFilesDlg::WholeText(LPane* inField)
+{
+    auto* field = dynamic_cast<LTextEditView*>(inField);
+    if (field == nil) {
+        return std::string();
+    }
+    TEHandle te = field->GetMacTEH();
+    const SInt16 length = (**te).teLength;
+    if (length <= 0) {
+        return std::string();
+    }
+    CharsHandle text = TEGetText(te);
+    return std::string(*text, std::size_t(length));
 }
 
 void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)

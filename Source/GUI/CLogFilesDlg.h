@@ -6,6 +6,8 @@
 #include "Files.h"
 #include "LDialogBox.h"
 
+#include <string>
+
 class LStream;
 
 enum : CommandT {
@@ -39,6 +41,9 @@ public:
     // Builds the full path in a new handle that the caller owns; noErr, or fnfErr for a
     // file that does not exist yet. On failure no handle, length 0 and the failing result.
     static OSErr FSpGetFullPath(const FSSpec* inSpec, SInt16* outLength, Handle* outFullPath);
+    // The whole text of a field, however long: its descriptor would cut it at 255 bytes,
+    // and a path cut short names another file. A pane without a text field gives "".
+    static std::string WholeText(LPane* inField);
 
     CString errorFilePath;
     CString logFilePath;

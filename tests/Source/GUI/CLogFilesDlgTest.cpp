@@ -193,6 +193,47 @@ TEST_F(LogFilesWindow, APathLongerThan255CharactersLeavesTheFieldEmptyWithAnAler
     EXPECT_EQ(answers.alerts[0].message, "The chosen file cannot be used as a log file.");
 }
 
+// A field can hold a pasted path longer than any path; it is refused, never cut to a
+// shorter path that would name, and empty, another file.
+TEST_F(LogFilesWindow, ATypedPathLongerThan255BytesIsRefusedNotCut)
+{
+    const std::string longest = folder.Posix(std::string(255 - folder.Posix().size(), 'n'));
+    ASSERT_EQ(longest.size(), 255u);
+    const std::string tooLong = longest + "x";
+    const struct {
+        const char* name;
+        PaneIDT field;
+        std::string typed;
+        bool refused;
+    } cases[] = {
+        {"log file, 256 bytes", CLogFilesDlg::pane_LogFilePath, tooLong, true},
+        {"error log file, 256 bytes", CLogFilesDlg::pane_ErrorFilePath, tooLong, true},
+        {"error log file, 255 bytes", CLogFilesDlg::pane_ErrorFilePath, longest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFields("old.log", "old.err");
+        answers.alerts.clear();
+        auto* field = dynamic_cast<LTextEditView*>(window->FindPaneByID(c.field));
+        ASSERT_NE(field, nullptr);
+        field->SetTextPtr(c.typed.data(), SInt32(c.typed.size()));
+        window->ListenToMessage(msg_LogFilesOK, nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(super.commands.empty());
+            ASSERT_EQ(answers.alerts.size(), 1u);
+            EXPECT_EQ(answers.alerts[0].message, "The chosen file cannot be used as a log file.");
+            EXPECT_NE(answers.alerts[0].explanation.find("longer than 255 characters"), std::string::npos);
+            EXPECT_TRUE(window->IsVisible());
+            EXPECT_EQ(window->logFilePath.GetChars(), std::string("old.log"));
+            EXPECT_EQ(window->errorFilePath.GetChars(), std::string("old.err"));
+        } else {
+            EXPECT_TRUE(answers.alerts.empty());
+            ASSERT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+            EXPECT_EQ(sentError, longest);
+        }
+    }
+}
+
 TEST(LogFilesFullPath, BuiltFromTheCatalogForFilesFoldersAndVolumes)
 {
     ScratchFolder folder;

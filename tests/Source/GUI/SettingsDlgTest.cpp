@@ -337,6 +337,9 @@ TEST_F(SettingsWindow, BadEntriesGiveOneAlertAndChangeNothing)
         {false, "two", "Home:", "1", "2", "1", "Duration must be at least 1 Minute.  "},
         {false, "5", "   ", "1", "2", "1", "Path for testing must not be empty.  "},
         {true, "5", "Home:", "0", "2", "1", "Transfer size must be at least 1 KB.  "},
+        // The largest transfer whose bytes fit a transfer's 32-bit length is 2097151 KB.
+        {true, "5", "Home:", "2097152", "2", "1", "Transfer size must be at most 2097151 KB.  "},
+        {true, "5", "Home:", "99999999999999", "2", "1", "Transfer size must be at most 2097151 KB.  "},
         {true, "5", "Home:", "1", "1", "1", "Transfer rate must be at least 2 KB/s.  "},
         {true, "5", "Home:", "1", "2", "-3", "File size limit must be at least 1 MB.  "},
         {true, " ", "", "", "x", " ",
@@ -373,15 +376,53 @@ TEST_F(SettingsWindow, NumbersAreReadFromTheStartOfTheTextAndHeldToTheirRange)
 {
     Open(Custom());
     SetFieldText(Combo(300), "  2 hours");
-    SetFieldText(Combo(600), "99999999999999");
-    SetFieldText(Combo(700), "4096 (4 MB / s)");
+    SetFieldText(Combo(600), "2097151 KB");
+    SetFieldText(Combo(700), "99999999999999");
     SetFieldText(Combo(800), "+12abc");
     Send(msg_SettingsOK);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].durationMinutes, 2);
-    EXPECT_EQ(saved[0].transferSizeKB, 2147483647);
-    EXPECT_EQ(saved[0].rateKBps, 4096);
+    EXPECT_EQ(saved[0].transferSizeKB, 2097151);
+    EXPECT_EQ(saved[0].rateKBps, 2147483647);
     EXPECT_EQ(saved[0].maxFileSizeMB, 12);
+}
+
+// The field takes far more than a path can hold; what is typed is used whole or refused,
+// never cut to a path that names another folder.
+TEST_F(SettingsWindow, APathToTestIsTakenWholeOrRefused)
+{
+    const std::string longest = "Home:" + std::string(249, 'p') + ":";
+    ASSERT_EQ(longest.size(), 255u);
+    const struct {
+        const char* name;
+        std::string typed;
+        bool refused;
+    } cases[] = {
+        {"255 bytes", longest, false},
+        {"255 bytes between blanks", "      " + longest + "   ", false},
+        {"256 bytes", "Home:" + std::string(250, 'p') + ":", true},
+        {"a 300-byte name", "Home:" + std::string(300, 'p'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved.clear();
+        presenter.alerts.clear();
+        Open(IOTestParameters());
+        FieldOf(Combo(200)).SetTextPtr(c.typed.data(), SInt32(c.typed.size()));
+        Send(msg_SettingsOK);
+        if (c.refused) {
+            EXPECT_TRUE(saved.empty());
+            ASSERT_EQ(presenter.alerts.size(), 1u);
+            EXPECT_EQ(presenter.alerts[0].message, Text(LStr255(200, 22)));
+            EXPECT_EQ(presenter.alerts[0].explanation, Text(LStr255(200, 41)));
+            EXPECT_TRUE(IsOpen());
+            dialog->DoClose();
+        } else {
+            EXPECT_TRUE(presenter.alerts.empty());
+            ASSERT_EQ(saved.size(), 1u);
+            EXPECT_EQ(std::string(saved[0].drivePath.TextPtr(), saved[0].drivePath.Length()), longest);
+        }
+    }
 }
 
 TEST_F(SettingsWindow, StandardLayoutWithNoPresetTickedSavesACustomRecordAndCustomSwitchesBackToPresetOne)
