@@ -52,4 +52,13 @@ private:
     void UseFieldColors(PaneIDT inPaneID);
     // True (after telling the user) when both fields name the same file.
     bool RefuseSameFile(const CString& inLogPath, const CString& inErrorPath);
+    // Whether the path of a field may be opened as a log: true unless it names a file with
+    // other contents, which opening would empty, and the user keeps it. The save dialog
+    // asks that question itself, so a path just chosen there is not asked about again.
+    bool MayReplace(PaneIDT inPaneID, CString& inPath);
+    std::string& ChosenPath(PaneIDT inPaneID);
+
+    // What the save dialog last wrote into each field.
+    std::string chosenLogPath;
+    std::string chosenErrorPath;
 };

@@ -27,6 +27,8 @@ const ResIDT PPob_LogFilesWindow = 2134;
 const ResIDT STR_Settings = 200;
 const SInt16 str_SettingsAlert = 22;
 const SInt16 str_PathTooLong = 41;
+const SInt16 str_LogFileNotOpened = 48;
+const SInt16 str_ErrorFileNotOpened = 49;
 
 // What a start accepts: a path of at most 255 bytes, and a transfer size whose bytes
 // fit the engine's 32-bit transfer length.
@@ -533,6 +535,14 @@ void CSettingsDlg::ReopenLogFiles()
     logFilePath.Assign(logFiles->GetDescriptorForPaneID(pane_LogFilePath, text));
 
     outputMgr->CloseFiles();
-    outputMgr->SetErrorFile(errorFilePath.IsEmpty() ? "" : errorFilePath.GetChars());
-    outputMgr->SetOutputFile(logFilePath.IsEmpty() ? "" : logFilePath.GetChars());
+    // An empty path opens nothing. A file that cannot be opened stays closed and would
+    // lose every line: the user is told which one, and this window stays open.
+    const bool noErrorFile = errorFilePath.IsEmpty();
+    if (!outputMgr->SetErrorFile(noErrorFile ? "" : errorFilePath.GetChars()) && !noErrorFile) {
+        ShowPlainAlert(LStr255(STR_Settings, str_ErrorFileNotOpened), errorFilePath.GetUChars());
+    }
+    const bool noLogFile = logFilePath.IsEmpty();
+    if (!outputMgr->SetOutputFile(noLogFile ? "" : logFilePath.GetChars()) && !noLogFile) {
+        ShowPlainAlert(LStr255(STR_Settings, str_LogFileNotOpened), logFilePath.GetUChars());
+    }
 }

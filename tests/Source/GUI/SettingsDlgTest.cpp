@@ -521,6 +521,52 @@ TEST_F(SettingsWindow, NewLogFilePathsReopenTheFilesAtOnceAndSurviveCancel)
     EXPECT_TRUE(top.commands.empty());
 }
 
+// A log that cannot be opened would lose every line in silence: the window names it.
+TEST_F(SettingsWindow, ALogFileThatCannotBeOpenedIsNamedInAnAlert)
+{
+    ScratchFolder logs;
+    const std::string good = logs.Posix("run.log");
+    const std::string goodErrors = logs.Posix("run.err");
+    const std::string missing = logs.Posix("no such folder/run.log");
+    const std::string missingErrors = logs.Posix("no such folder/run.err");
+    const std::string logAlert = "The log file could not be opened.";
+    const std::string errorAlert = "The error log file could not be opened.";
+    const struct {
+        std::string log, error;
+        std::vector<std::pair<std::string, std::string>> alerts;  // message, explanation
+    } cases[] = {
+        {good, goodErrors, {}},
+        {"", "  ", {}},
+        {missing, goodErrors, {{logAlert, missing}}},
+        {good, missingErrors, {{errorAlert, missingErrors}}},
+        {missing, missingErrors, {{errorAlert, missingErrors}, {logAlert, missing}}},
+    };
+    COutputMgr outputs;
+    Open(IOTestParameters(), &outputs);
+    Send(msg_SettingsLogFiles);
+    LWindow* logFiles = nullptr;
+    for (LCommander* sub : dialog->GetSubCommanders()) {
+        if (auto* window = dynamic_cast<LWindow*>(sub)) logFiles = window;
+    }
+    ASSERT_NE(logFiles, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " | " + c.error);
+        presenter.alerts.clear();
+        logFiles->SetDescriptorForPaneID(8, LStr255(c.log.c_str()));
+        logFiles->SetDescriptorForPaneID(9, LStr255(c.error.c_str()));
+        logFiles->ProcessCommand(cmd_LogFilesChanged);
+        ASSERT_EQ(presenter.alerts.size(), c.alerts.size());
+        for (std::size_t i = 0; i < c.alerts.size(); ++i) {
+            EXPECT_EQ(presenter.alerts[i].message, c.alerts[i].first);
+            EXPECT_EQ(presenter.alerts[i].explanation, c.alerts[i].second);
+        }
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(std::string(outputs.GetOutFilePath()), c.log) << "the path is kept";
+    }
+    outputs.CloseFiles();
+    EXPECT_TRUE(top.commands.empty());
+}
+
 TEST(SettingsRegistration, TheSettingsClassesJoinTheRegistryInTheirPlaces)
 {
     URegistrar::UnregisterAll();
