@@ -118,7 +118,9 @@ void COutputMgr::WriteToFile(std::FILE* file, bool& failed, CString& pathText, c
     if (posix::fprintf(file, "%s\r", buffer) >= 0 && posix::fflush(file) == 0) {
         return;
     }
-    if (failed) {
+    // Said once, not per line; said again only when the error line has been emptied
+    // since (a new test), so that it never looks as if the log were fine.
+    if (failed && (errText == nullptr || !errText->IsEmpty())) {
         return;
     }
     failed = true;

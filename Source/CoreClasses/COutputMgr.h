@@ -68,8 +68,9 @@ private:
     // Opening succeeds only when the whole header reached the file.
     bool OpenFile(std::FILE*& file, CString& pathText, const char* path, const char* title);
     void CloseFile(std::FILE*& file, CString& pathText, const char* title);
-    // Writes one message line; the first failure since the file was opened puts one line
-    // on the error line, so a full volume does not lose the log in silence.
+    // Writes one message line; the first failure since the file was opened, and a failure
+    // while the error line is empty, put one line on the error line, so a full volume does
+    // not lose the log in silence.
     void WriteToFile(std::FILE* file, bool& failed, CString& pathText, const char* name);
 
     CString* outText;

@@ -198,7 +198,7 @@ TEST_F(OutputMgrTest, OpeningFailsWhenTheHeaderCannotBeWritten)
 }
 
 // A volume that fills during a test: the first failed line says so on the error line,
-// once per opened file, and the log goes on taking lines.
+// once and not per line, and again only when the error line has been emptied.
 TEST_F(OutputMgrTest, TheFirstFailedWriteOfEachFilePutsOneLineOnTheErrorLine)
 {
     TmpfsMount small(folder.Posix("small"), "size=64k");
@@ -222,17 +222,25 @@ TEST_F(OutputMgrTest, TheFirstFailedWriteOfEachFilePutsOneLineOnTheErrorLine)
                                      path + " err no 28 " + kDate + "\r";
         EXPECT_EQ(std::string(errorLine.GetChars()), expected);
         EXPECT_GT(sent, 1);
-        errorLine.Empty();
+        errorLine = "another error";
         for (int i = 0; i < 20; ++i) Send(mgr, line, mask, COutputMgr::outFileLevel2);
-        EXPECT_TRUE(errorLine.IsEmpty()) << "once, not per line";
+        EXPECT_STREQ(errorLine.GetChars(), "another error") << "once, not per line";
+        // A new test empties the error line: the log that still fails says so again.
+        errorLine.Empty();
+        Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        EXPECT_EQ(std::string(errorLine.GetChars()), expected);
 
-        // Opened again with room to spare, the file reports its next failure again.
+        // Opened again with room to spare, the file reports its next failure again, over
+        // whatever the error line shows.
         std::remove(folder.Posix("small/filler").c_str());
         ASSERT_TRUE(errorFile ? mgr.SetErrorFile(path.c_str()) : mgr.SetOutputFile(path.c_str()));
+        errorLine = "another error";
         Send(mgr, line, mask, COutputMgr::outFileLevel2);
-        EXPECT_TRUE(errorLine.IsEmpty());
+        EXPECT_STREQ(errorLine.GetChars(), "another error");
         FillUp(folder.Posix("small/filler"));
-        for (int i = 0; i < 1000 && errorLine.IsEmpty(); ++i) Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        for (int i = 0; i < 1000 && std::string(errorLine.GetChars()) == "another error"; ++i) {
+            Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        }
         EXPECT_EQ(std::string(errorLine.GetChars()), expected);
         mgr.CloseFiles();
         std::remove(folder.Posix("small/filler").c_str());
