@@ -5,9 +5,11 @@
 #include "PosixFiles.h"
 #include "ProgramVersion.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,17 @@ const char kErrTitle[] = "Error Log File:";
 const char kOutClosingTitle[] = "Closing Output File:";
 const char kErrClosingTitle[] = "Closing Error Log File:";
 
+// How the two files are named on the error line when a write to them fails.
+const char kOutName[] = "log file";
+const char kErrName[] = "error log file";
+
+// What every log of this program begins with, whatever its version: the rule and the
+// product name before the version.
+std::string LogHeaderStart()
+{
+    return std::string(kHeaderRule) + "\r" + kProductName + " Version ";
+}
+
 }  // namespace
 
 COutputMgr* COutputMgr::g_singletonOutMgr = nullptr;
@@ -36,7 +49,9 @@ COutputMgr::COutputMgr()
       region(nullptr),
       level(outFileLevel2),
       outFile(nullptr),
-      errFile(nullptr)
+      errFile(nullptr),
+      outWriteFailed(false),
+      errWriteFailed(false)
 {
     buffer[0] = 0;
     MPCreateCriticalRegion(&region);
@@ -89,15 +104,34 @@ void COutputMgr::WriteCurrentOutputBuffer(int mask, outFileLevels messageLevel)
         *errText = buffer;
     }
     if (level >= messageLevel) {
-        // Each line is flushed at once, so a crash never loses the tail of a long test.
         if ((mask & outToLogFile) && outFile != nullptr) {
-            posix::fprintf(outFile, "%s\r", buffer);
-            posix::fflush(outFile);
+            WriteToFile(outFile, outWriteFailed, outPath, kOutName);
         }
         if ((mask & outToErrorFile) && errFile != nullptr) {
-            posix::fprintf(errFile, "%s\r", buffer);
-            posix::fflush(errFile);
+            WriteToFile(errFile, errWriteFailed, errPath, kErrName);
         }
+    }
+}
+
+void COutputMgr::WriteToFile(std::FILE* file, bool& failed, CString& pathText, const char* name)
+{
+    // Each line is flushed at once, so a crash never loses the tail of a long test.
+    if (posix::fprintf(file, "%s\r", buffer) >= 0 && posix::fflush(file) == 0) {
+        return;
+    }
+    // Said once, not per line; said again only when the error line has been emptied
+    // since (a new test), so that it never looks as if the log were fine.
+    if (failed && (errText == nullptr || !errText->IsEmpty())) {
+        return;
+    }
+    failed = true;
+    const int error = errno;
+    if (errText != nullptr) {
+        CString now = CTime::GetCurrentDateTime();
+        char line[kBufferSize];
+        std::snprintf(line, sizeof line, "Error writing %s %s err no %d %s\r", name, pathText.GetChars(), error,
+                      now.GetChars());
+        *errText = line;
     }
 }
 
@@ -124,12 +158,19 @@ bool COutputMgr::OpenFile(std::FILE*& file, CString& pathText, const char* path,
         return false;
     }
     CString created = CTime::GetCurrentDateTime();
-    posix::fprintf(file, "%s\r", kHeaderRule);
-    posix::fprintf(file, "%s Version %s\r", kProductName, kProductVersion);
-    posix::fprintf(file, "%s\r", kDedication);
-    posix::fprintf(file, "%s %s %s %s\r", title, pathText.GetChars(), "Created at:", created.GetChars());
-    posix::fprintf(file, "%s\r\r\r", kHeaderRule);
-    posix::fflush(file);
+    const bool written =
+        posix::fprintf(file, "%s\r", kHeaderRule) >= 0 &&
+        posix::fprintf(file, "%s Version %s\r", kProductName, kProductVersion) >= 0 &&
+        posix::fprintf(file, "%s\r", kDedication) >= 0 &&
+        posix::fprintf(file, "%s %s %s %s\r", title, pathText.GetChars(), "Created at:", created.GetChars()) >= 0 &&
+        posix::fprintf(file, "%s\r\r\r", kHeaderRule) >= 0 && posix::fflush(file) == 0;
+    if (!written) {
+        // A log without its header takes no line either (a full volume): closed, so the
+        // caller can say so.
+        posix::fclose(file);
+        file = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -148,12 +189,14 @@ void COutputMgr::CloseFile(std::FILE*& file, CString& pathText, const char* titl
 bool COutputMgr::SetOutputFile(const char* path)
 {
     CloseOutFile();
+    outWriteFailed = false;
     return OpenFile(outFile, outPath, path, kOutTitle);
 }
 
 bool COutputMgr::SetErrorFile(const char* path)
 {
     CloseErrFile();
+    errWriteFailed = false;
     return OpenFile(errFile, errPath, path, kErrTitle);
 }
 
@@ -211,4 +254,28 @@ void COutputMgr::SafeLeaveOutputCS()
 COutputMgr* COutputMgr::GetSingletonOutMgrWithoutCreate()
 {
     return g_singletonOutMgr;
+}
+
+bool COutputMgr::HoldsOtherContents(const char* path)
+{
+    struct stat status;
+    if (path == nullptr || posix::lstat(path, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+        return false;
+    }
+    const std::string header = LogHeaderStart();
+    const int fd = posix::open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return true;   // unreadable: nothing says it is a log
+    }
+    std::string start(header.size(), '\0');
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = posix::read(fd, &start[got], start.size() - got);
+        if (n <= 0) {
+            break;
+        }
+        got += std::size_t(n);
+    }
+    posix::close(fd);
+    return got < header.size() || start != header;
 }

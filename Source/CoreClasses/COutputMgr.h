@@ -59,9 +59,19 @@ public:
 
     static COutputMgr* GetSingletonOutMgrWithoutCreate();
 
+    // Whether opening path as a log file would empty a file that is not one of this
+    // program's logs: an existing regular file, not empty, whose first bytes are not the
+    // log header. Never blocks on a special file.
+    static bool HoldsOtherContents(const char* path);
+
 private:
+    // Opening succeeds only when the whole header reached the file.
     bool OpenFile(std::FILE*& file, CString& pathText, const char* path, const char* title);
     void CloseFile(std::FILE*& file, CString& pathText, const char* title);
+    // Writes one message line; the first failure since the file was opened, and a failure
+    // while the error line is empty, put one line on the error line, so a full volume does
+    // not lose the log in silence.
+    void WriteToFile(std::FILE* file, bool& failed, CString& pathText, const char* name);
 
     CString* outText;
     CString* errText;
@@ -72,6 +82,8 @@ private:
     SInt32 level;
     std::FILE* outFile;
     std::FILE* errFile;
+    bool outWriteFailed;
+    bool errWriteFailed;
 
     static COutputMgr* g_singletonOutMgr;
 };

@@ -2,15 +2,22 @@
 
 #include "PlainAlert.h"
 
+#include "COutputMgr.h"
+
 #include "Dialogs.h"
+#include "FilePaths.h"
 #include "LStream.h"
+#include "LTextEditView.h"
 #include "MemoryHandles.h"
 #include "QuickDraw.h"
+#include "TextEdit.h"
 #include "TextUtils.h"
 #include "UNavServicesDialogs.h"
 #include "UReanimator.h"
+#include "PosixFiles.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -19,6 +26,12 @@ const int kAlertPathUnusable = 40;
 const int kAlertPathUnusableDetail = 41;
 const int kAlertSameFile = 42;
 const int kAlertSameFileDetail = 43;
+const int kAlertReplaceLogFile = 44;
+const int kAlertReplaceErrorFile = 45;
+const int kAlertReplaceDetail = 46;
+const int kReplaceButton = 47;
+
+const std::size_t kMaxPathBytes = 255;
 
 const SInt32 kVolumeParentID = 1;  // an FSSpec with this parent names a volume
 const SInt32 kRootDirID = 2;
@@ -30,6 +43,27 @@ void AppendColon(Str255 ioName)
     if (ioName[0] < 255) {
         ioName[++ioName[0]] = ':';
     }
+}
+
+// What tells two log paths apart: the device and inode of the file where it exists (a
+// link and its target are one file), else its resolved parent folder and its name. A
+// path that cannot be mapped stands for itself.
+std::string FileIdentity(const char* inPath)
+{
+    struct stat status;
+    if (posix::stat(inPath, &status) == 0) {
+        return "file " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino);
+    }
+    const std::optional<std::string> path = FilePaths::ToPOSIX(inPath);
+    if (!path) {
+        return std::string("text ") + inPath;
+    }
+    const std::size_t slash = path->find_last_of('/');
+    std::string parent;
+    if (slash != std::string::npos && FilePaths::Resolve(path->substr(0, slash + 1), parent)) {
+        return "name " + parent + "/" + path->substr(slash + 1);
+    }
+    return "name " + *path;
 }
 
 }  // namespace
@@ -63,12 +97,18 @@ void CLogFilesDlg::ListenToMessage(MessageT inMessage, void*)
 {
     switch (inMessage) {
     case msg_LogFilesOK: {
+        if (WholeText(FindPaneByID(pane_LogFilePath)).size() > kMaxPathBytes ||
+            WholeText(FindPaneByID(pane_ErrorFilePath)).size() > kMaxPathBytes) {
+            ShowPlainAlert(kAlertPathUnusable, kAlertPathUnusableDetail);
+            break;
+        }
         Str255 text;
         CString errorPath;
         CString logPath;
         errorPath.Assign(GetDescriptorForPaneID(pane_ErrorFilePath, text));
         logPath.Assign(GetDescriptorForPaneID(pane_LogFilePath, text));
-        if (RefuseSameFile(logPath, errorPath)) {
+        if (RefuseSameFile(logPath, errorPath) || !MayReplace(pane_LogFilePath, logPath) ||
+            !MayReplace(pane_ErrorFilePath, errorPath)) {
             break;
         }
         errorFilePath = errorPath;
@@ -92,8 +132,8 @@ void CLogFilesDlg::ListenToMessage(MessageT inMessage, void*)
 }
 
 // Two streams on one file would overwrite each other's lines, so the window does not
-// accept the same file for both logs. Both names are compared as the file services
-// resolve them, so "Home:x.log" and the POSIX path of the same file match.
+// accept the same file for both logs. The files are compared by what they are, not by how
+// their paths are spelled: "Home:x.log", its POSIX path and a link to it are one file.
 bool CLogFilesDlg::RefuseSameFile(const CString& inLogPath, const CString& inErrorPath)
 {
     if (inLogPath.IsEmpty() || inErrorPath.IsEmpty()) {
@@ -101,20 +141,60 @@ bool CLogFilesDlg::RefuseSameFile(const CString& inLogPath, const CString& inErr
     }
     CString logPath(inLogPath);
     CString errorPath(inErrorPath);
-    bool same = std::strcmp(logPath.GetChars(), errorPath.GetChars()) == 0;
-    if (!same) {
-        FSSpec logSpec;
-        FSSpec errorSpec;
-        const OSErr logResult = FSMakeFSSpec(0, 0, logPath.GetUChars(), &logSpec);
-        const OSErr errorResult = FSMakeFSSpec(0, 0, errorPath.GetUChars(), &errorSpec);
-        same = (logResult == noErr || logResult == fnfErr) && (errorResult == noErr || errorResult == fnfErr) &&
-               logSpec.vRefNum == errorSpec.vRefNum && logSpec.parID == errorSpec.parID &&
-               std::memcmp(logSpec.name, errorSpec.name, logSpec.name[0] + 1) == 0;
-    }
+    const bool same = std::strcmp(logPath.GetChars(), errorPath.GetChars()) == 0 ||
+                      FileIdentity(logPath.GetChars()) == FileIdentity(errorPath.GetChars());
     if (same) {
         ShowPlainAlert(kAlertSameFile, kAlertSameFileDetail);
     }
     return same;
+}
+
+std::string& CLogFilesDlg::ChosenPath(PaneIDT inPaneID)
+{
+    return inPaneID == pane_ErrorFilePath ? chosenErrorPath : chosenLogPath;
+}
+
+bool CLogFilesDlg::MayReplace(PaneIDT inPaneID, CString& inPath)
+{
+    if (inPath.IsEmpty() || ChosenPath(inPaneID) == inPath.GetChars() ||
+        !COutputMgr::HoldsOtherContents(inPath.GetChars())) {
+        return true;
+    }
+    CString message;
+    CString explanation;
+    CString replace;
+    message.LoadString(inPaneID == pane_ErrorFilePath ? kAlertReplaceErrorFile : kAlertReplaceLogFile);
+    explanation.LoadString(kAlertReplaceDetail);
+    replace.LoadString(kReplaceButton);
+    AlertStdAlertParamRec param = {};
+    param.movable = false;
+    param.helpButton = false;
+    param.filterProc = nil;
+    param.defaultText = replace.GetUChars();
+    param.cancelText = kAlertDefaultCancelText;
+    param.otherText = nil;
+    // Return and Escape both keep the file: only a click on Replace empties it.
+    param.defaultButton = kAlertStdAlertCancelButton;
+    param.cancelButton = kAlertStdAlertCancelButton;
+    param.position = kWindowCenterOnParentWindow;
+    SInt16 itemHit = 0;
+    StandardAlert(kAlertCautionAlert, message.GetUChars(), explanation.GetUChars(), &param, &itemHit);
+    return itemHit == kAlertStdAlertOKButton;
+}
+
+std::string CLogFilesDlg::WholeText(LPane* inField)
+{
+    auto* field = dynamic_cast<LTextEditView*>(inField);
+    if (field == nil) {
+        return std::string();
+    }
+    TEHandle te = field->GetMacTEH();
+    const SInt16 length = (**te).teLength;
+    if (length <= 0) {
+        return std::string();
+    }
+    CharsHandle text = TEGetText(te);
+    return std::string(*text, std::size_t(length));
 }
 
 void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)
@@ -135,6 +215,7 @@ void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)
     designator.GetFileSpec(spec);
     LStr255 path = GetFullPath(spec);
     SetDescriptorForPaneID(inPaneID, path);
+    ChosenPath(inPaneID).assign(path.TextPtr(), path.Length());
     UseFieldColors(inPaneID);
     if (path.Length() == 0) {
         ShowPlainAlert(kAlertPathUnusable, kAlertPathUnusableDetail);

@@ -6,6 +6,8 @@
 #include "Files.h"
 #include "LDialogBox.h"
 
+#include <string>
+
 class LStream;
 
 enum : CommandT {
@@ -39,6 +41,9 @@ public:
     // Builds the full path in a new handle that the caller owns; noErr, or fnfErr for a
     // file that does not exist yet. On failure no handle, length 0 and the failing result.
     static OSErr FSpGetFullPath(const FSSpec* inSpec, SInt16* outLength, Handle* outFullPath);
+    // The whole text of a field, however long: its descriptor would cut it at 255 bytes,
+    // and a path cut short names another file. A pane without a text field gives "".
+    static std::string WholeText(LPane* inField);
 
     CString errorFilePath;
     CString logFilePath;
@@ -47,4 +52,13 @@ private:
     void UseFieldColors(PaneIDT inPaneID);
     // True (after telling the user) when both fields name the same file.
     bool RefuseSameFile(const CString& inLogPath, const CString& inErrorPath);
+    // Whether the path of a field may be opened as a log: true unless it names a file with
+    // other contents, which opening would empty, and the user keeps it. The save dialog
+    // asks that question itself, so a path just chosen there is not asked about again.
+    bool MayReplace(PaneIDT inPaneID, CString& inPath);
+    std::string& ChosenPath(PaneIDT inPaneID);
+
+    // What the save dialog last wrote into each field.
+    std::string chosenLogPath;
+    std::string chosenErrorPath;
 };

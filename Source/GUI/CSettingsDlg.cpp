@@ -26,6 +26,14 @@ const ResIDT RidL_SettingsControls = 129;
 const ResIDT PPob_LogFilesWindow = 2134;
 const ResIDT STR_Settings = 200;
 const SInt16 str_SettingsAlert = 22;
+const SInt16 str_PathTooLong = 41;
+const SInt16 str_LogFileNotOpened = 48;
+const SInt16 str_ErrorFileNotOpened = 49;
+
+// What a start accepts: a path of at most 255 bytes, and a transfer size whose bytes
+// fit the engine's 32-bit transfer length.
+const std::size_t maxPathBytes = 255;
+const SInt32 maxTransferSizeKB = 0x7FFFFFFF / 1024;
 
 // Combo fields of the window.
 const PaneIDT pane_Preset = 100;
@@ -331,9 +339,16 @@ bool CSettingsDlg::SaveSettings()
     if (duration < 1) {
         fail("Duration must be at least 1 Minute.  ");
     }
-    CString path = FieldText(pane_DrivePath);
-    path.TrimLeft();
-    path.TrimRight();
+    // The path is read whole: a typed path longer than a path can be is refused, never cut.
+    std::string typedPath = CLogFilesDlg::WholeText(&Field(pane_DrivePath));
+    typedPath.erase(0, typedPath.find_first_not_of(' '));
+    typedPath.erase(typedPath.find_last_not_of(' ') + 1);
+    if (typedPath.size() > maxPathBytes) {
+        ShowPlainAlert(LStr255(STR_Settings, str_SettingsAlert), LStr255(STR_Settings, str_PathTooLong));
+        return false;
+    }
+    CString path;
+    path.Assign(typedPath.data(), SInt32(typedPath.size()));
     if (path.Length() == 0) {
         fail("Path for testing must not be empty.  ");
     }
@@ -346,6 +361,8 @@ bool CSettingsDlg::SaveSettings()
         size = LeadingNumber(FieldText(pane_TransferSize));
         if (size < 1) {
             fail("Transfer size must be at least 1 KB.  ");
+        } else if (size > maxTransferSizeKB) {
+            fail("Transfer size must be at most 2097151 KB.  ");
         }
         const CString rateText = FieldText(pane_TransferRate);
         rate = LeadingNumber(rateText);
@@ -518,6 +535,14 @@ void CSettingsDlg::ReopenLogFiles()
     logFilePath.Assign(logFiles->GetDescriptorForPaneID(pane_LogFilePath, text));
 
     outputMgr->CloseFiles();
-    outputMgr->SetErrorFile(errorFilePath.IsEmpty() ? "" : errorFilePath.GetChars());
-    outputMgr->SetOutputFile(logFilePath.IsEmpty() ? "" : logFilePath.GetChars());
+    // An empty path opens nothing. A file that cannot be opened stays closed and would
+    // lose every line: the user is told which one, and this window stays open.
+    const bool noErrorFile = errorFilePath.IsEmpty();
+    if (!outputMgr->SetErrorFile(noErrorFile ? "" : errorFilePath.GetChars()) && !noErrorFile) {
+        ShowPlainAlert(LStr255(STR_Settings, str_ErrorFileNotOpened), errorFilePath.GetUChars());
+    }
+    const bool noLogFile = logFilePath.IsEmpty();
+    if (!outputMgr->SetOutputFile(noLogFile ? "" : logFilePath.GetChars()) && !noLogFile) {
+        ShowPlainAlert(LStr255(STR_Settings, str_LogFileNotOpened), logFilePath.GetUChars());
+    }
 }

@@ -4,12 +4,16 @@
 #include "ProgramVersion.h"
 #include "ScratchFolder.h"
 #include "TextUtils.h"
+#include "WorkerRig.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +51,17 @@ protected:
     std::string LogBody() { return ScratchFolder::ReadAll(logPath).substr(Header("Output File:", logPath).size()); }
     std::string ErrBody() { return ScratchFolder::ReadAll(errPath).substr(Header("Error Log File:", errPath).size()); }
 };
+
+// Fills a file system until a write fails: what is left is no free block at all.
+void FillUp(const std::string& filler)
+{
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'f');
+    for (int i = 0; i < 100000 && std::fwrite(block.data(), 1, block.size(), f) == block.size(); ++i) {
+    }
+    std::fclose(f);
+}
 
 }  // namespace
 
@@ -163,6 +178,117 @@ TEST_F(OutputMgrTest, OpeningFailsInAMissingFolderAndKeepsTheNewPath)
     EXPECT_FALSE(mgr.SetErrorFile(""));
     EXPECT_STREQ(mgr.GetErrFilePath(), "");
     mgr.CloseFiles();   // nothing open: nothing written
+}
+
+// A file that opens but cannot take its header (a full volume) is no open log: the call
+// says so, and the lines sent to it are dropped without harm.
+TEST_F(OutputMgrTest, OpeningFailsWhenTheHeaderCannotBeWritten)
+{
+    TmpfsMount small(folder.Posix("small"), "size=64k");
+    REQUIRE_MOUNTED(small);
+    FillUp(folder.Posix("small/filler"));
+    const std::string path = folder.Posix("small/full.log");
+    for (bool errorFile : {false, true}) {
+        SCOPED_TRACE(errorFile ? "error log file" : "log file");
+        COutputMgr mgr;
+        EXPECT_FALSE(errorFile ? mgr.SetErrorFile(path.c_str()) : mgr.SetOutputFile(path.c_str()));
+        EXPECT_EQ(std::string(errorFile ? mgr.GetErrFilePath() : mgr.GetOutFilePath()), path);
+        Send(mgr, "dropped\r", errorFile ? 2 : 1, COutputMgr::outFileLevel2);
+        mgr.CloseFiles();
+        EXPECT_EQ(ScratchFolder::ReadAll(path), "") << "no closing lines either";
+    }
+}
+
+// A volume that fills during a test: the first failed line says so on the error line,
+// once and not per line, and again only when the error line has been emptied.
+TEST_F(OutputMgrTest, TheFirstFailedWriteOfEachFilePutsOneLineOnTheErrorLine)
+{
+    TmpfsMount small(folder.Posix("small"), "size=64k");
+    REQUIRE_MOUNTED(small);
+    const std::string line(100, 'l');
+    for (bool errorFile : {false, true}) {
+        SCOPED_TRACE(errorFile ? "error log file" : "log file");
+        const std::string path = folder.Posix(errorFile ? "small/run.err" : "small/run.log");
+        COutputMgr mgr;
+        CString errorLine;
+        mgr.SetErrCStrPtr(&errorLine);
+        ASSERT_TRUE(errorFile ? mgr.SetErrorFile(path.c_str()) : mgr.SetOutputFile(path.c_str()));
+        FillUp(folder.Posix("small/filler"));
+        const int mask = errorFile ? 2 : 1;
+        int sent = 0;
+        while (errorLine.IsEmpty() && sent < 1000) {   // the file's last block takes a few lines
+            Send(mgr, line, mask, COutputMgr::outFileLevel2);
+            ++sent;
+        }
+        const std::string expected = std::string("Error writing ") + (errorFile ? "error log file " : "log file ") +
+                                     path + " err no 28 " + kDate + "\r";
+        EXPECT_EQ(std::string(errorLine.GetChars()), expected);
+        EXPECT_GT(sent, 1);
+        errorLine = "another error";
+        for (int i = 0; i < 20; ++i) Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        EXPECT_STREQ(errorLine.GetChars(), "another error") << "once, not per line";
+        // A new test empties the error line: the log that still fails says so again.
+        errorLine.Empty();
+        Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        EXPECT_EQ(std::string(errorLine.GetChars()), expected);
+
+        // Opened again with room to spare, the file reports its next failure again, over
+        // whatever the error line shows.
+        std::remove(folder.Posix("small/filler").c_str());
+        ASSERT_TRUE(errorFile ? mgr.SetErrorFile(path.c_str()) : mgr.SetOutputFile(path.c_str()));
+        errorLine = "another error";
+        Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        EXPECT_STREQ(errorLine.GetChars(), "another error");
+        FillUp(folder.Posix("small/filler"));
+        for (int i = 0; i < 1000 && std::string(errorLine.GetChars()) == "another error"; ++i) {
+            Send(mgr, line, mask, COutputMgr::outFileLevel2);
+        }
+        EXPECT_EQ(std::string(errorLine.GetChars()), expected);
+        mgr.CloseFiles();
+        std::remove(folder.Posix("small/filler").c_str());
+    }
+}
+
+// Only a file with other contents is one that opening a log would destroy; a log of this
+// program, an empty file, a new name and what is no regular file are not.
+TEST_F(OutputMgrTest, HoldsOtherContentsTellsALogFromAnyOtherFile)
+{
+    {
+        COutputMgr mgr;
+        ASSERT_TRUE(mgr.SetOutputFile(folder.Posix("old.log").c_str()));
+        ASSERT_TRUE(mgr.SetErrorFile(folder.Posix("old.err").c_str()));
+        mgr.CloseFiles();
+    }
+    ScratchFolder::Write(folder.Posix("empty"), "");
+    ScratchFolder::Write(folder.Posix("notes.txt"), "my notes");
+    ScratchFolder::Write(folder.Posix("report.txt"), std::string(500, 'r'));
+    ScratchFolder::Write(folder.Posix("rule-only"), std::string(64, '=') + "\r");
+    ScratchFolder::Write(folder.Posix("older.log"), std::string(64, '=') + "\rQuelora IO Vantrel Version 2.1\rx");
+    std::filesystem::create_directory(folder.Posix("folder"));
+    ASSERT_EQ(mkfifo(folder.Posix("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(folder.Posix("notes.txt").c_str(), folder.Posix("link").c_str()), 0);
+    const struct {
+        std::string path;
+        bool other;
+    } cases[] = {
+        {folder.Posix("old.log"), false},
+        {folder.Posix("old.err"), false},
+        {folder.Colon("old.log"), false},
+        {folder.Posix("older.log"), false},
+        {folder.Posix("new.log"), false},
+        {folder.Posix("empty"), false},
+        {folder.Posix("folder"), false},
+        {folder.Posix("fifo"), false},   // and no wait for a writer
+        {folder.Posix("link"), false},   // a log never opens through a link
+        {folder.Posix("notes.txt"), true},
+        {folder.Colon("notes.txt"), true},
+        {folder.Posix("report.txt"), true},
+        {folder.Posix("rule-only"), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(COutputMgr::HoldsOtherContents(c.path.c_str()), c.other) << c.path;
+    }
+    EXPECT_FALSE(COutputMgr::HoldsOtherContents(nullptr));
 }
 
 TEST_F(OutputMgrTest, ReopeningClosingTwiceAndNullPath)

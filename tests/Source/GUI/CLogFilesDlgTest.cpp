@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "COutputMgr.h"
 #include "DialogTestSupport.h"
 #include "FilePaths.h"
 #include "Files.h"
@@ -133,6 +134,10 @@ TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
 {
     ScratchFolder::Write(folder.Posix("both.log"), "");
     const std::string colon = ColonOf(folder.Posix("both.log"));
+    const std::string longName(100, 'L');
+    ScratchFolder::Write(folder.Posix(longName + ".old"), "");
+    std::filesystem::create_symlink(folder.Posix("both.log"), folder.Posix("link.log"));
+    std::filesystem::create_directory_symlink(folder.Posix(), folder.Posix("linked-folder"));
     const struct {
         const char* name;
         std::string log, error;
@@ -142,6 +147,14 @@ TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
         {"a colon path and the POSIX path of one file", colon, folder.Posix("both.log"), true},
         {"one new file named twice", folder.Posix("new.log"), ColonOf(folder.Posix("new.log")), true},
         {"the same unmappable text", "nowhere", "nowhere", true},
+        // Names longer than a file specification holds, spelled two ways.
+        {"one new long name, colon and POSIX", ColonOf(folder.Posix(longName + ".log")),
+         folder.Posix(longName + ".log"), true},
+        {"one existing long name, colon and POSIX", ColonOf(folder.Posix(longName + ".old")),
+         folder.Posix(longName + ".old"), true},
+        {"a link to the other file", colon, folder.Posix("link.log"), true},
+        {"a new name in a folder reached through a link", folder.Posix("new.log"),
+         folder.Posix("linked-folder/new.log"), true},
         {"two files of one folder", colon, ColonOf(folder.Posix("both.err")), false},
         {"a log file only", colon, "", false},
         {"blanks for the error log", colon, "   ", false},
@@ -170,6 +183,87 @@ TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
     }
 }
 
+// Names that a file specification would cut to one are still two files.
+TEST_F(LogFilesWindow, LongNamesAlikeInTheirFirst63BytesAreTwoFiles)
+{
+    const std::string stem(70, 's');
+    ScratchFolder::Write(folder.Posix(stem + "-a.log"), "");
+    SetFields(ColonOf(folder.Posix(stem + "-a.log")), folder.Posix(stem + "-b.log"));
+    window->ListenToMessage(msg_LogFilesOK, nullptr);
+    EXPECT_TRUE(answers.alerts.empty());
+    EXPECT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+}
+
+// A typed path that names a file with other contents would be emptied when the log
+// opens: the user is asked first, and Cancel keeps the file and the window.
+TEST_F(LogFilesWindow, ATypedPathOfAFileWithOtherContentsAsksBeforeReplacingIt)
+{
+    window->DoClose();
+    LWindow::DeleteClosedWindows();
+    {
+        COutputMgr logs;
+        ASSERT_TRUE(logs.SetOutputFile(folder.Posix("earlier.log").c_str()));
+        logs.CloseFiles();
+    }
+    ScratchFolder::Write(folder.Posix("notes.txt"), "my notes");
+    ScratchFolder::Write(folder.Posix("empty.txt"), "");
+    const std::string notes = ColonOf(folder.Posix("notes.txt"));
+    const struct {
+        const char* name;
+        PaneIDT field;
+        std::string path;
+        bool choose;  // through Choose…, whose save dialog asks itself
+        SInt16 answer;
+        const char* question;  // nothing: no question
+        bool sent;
+    } cases[] = {
+        {"other contents, Cancel", 8, notes, false, kAlertStdAlertCancelButton,
+         "The log file's path names an existing file that is not a log file.", false},
+        {"other contents in the error field, Cancel", 9, folder.Posix("notes.txt"), false,
+         kAlertStdAlertCancelButton, "The error log file's path names an existing file that is not a log file.", false},
+        {"no answer (another dialog was up)", 8, notes, false, 0,
+         "The log file's path names an existing file that is not a log file.", false},
+        {"other contents, Replace", 8, notes, false, kAlertStdAlertOKButton,
+         "The log file's path names an existing file that is not a log file.", true},
+        {"a log of this program", 8, ColonOf(folder.Posix("earlier.log")), false, 0, nullptr, true},
+        {"an empty file", 9, folder.Posix("empty.txt"), false, 0, nullptr, true},
+        {"a new name", 8, folder.Posix("new.log"), false, 0, nullptr, true},
+        {"chosen with Choose…", 8, folder.Posix("notes.txt"), true, 0, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = dynamic_cast<CLogFilesDlg*>(LWindow::CreateWindow(CLogFilesDlg::layout_ID, &super));
+        ASSERT_NE(window, nullptr);
+        super.commands.clear();
+        answers.alerts.clear();
+        answers.alertAnswer = c.answer;
+        SetFields("", "");
+        if (c.choose) {
+            answers.saveAnswer = c.path;
+            Click(window, c.field == 8 ? 10 : 11);
+        } else {
+            Str255 s;
+            window->SetDescriptorForPaneID(c.field, P(c.path, s));
+        }
+        window->ListenToMessage(msg_LogFilesOK, nullptr);
+        if (c.question != nullptr) {
+            ASSERT_EQ(answers.alerts.size(), 1u);
+            const Host::AlertRequest& alert = answers.alerts[0];
+            EXPECT_EQ(alert.message, c.question);
+            EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Replace", "Cancel"}));
+            EXPECT_EQ(alert.defaultItem, kAlertStdAlertCancelButton) << "Return keeps the file";
+            EXPECT_EQ(alert.cancelItem, kAlertStdAlertCancelButton);
+        } else {
+            EXPECT_TRUE(answers.alerts.empty());
+        }
+        EXPECT_EQ(super.commands.size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(window->IsVisible(), !c.sent);
+        EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("notes.txt")), "my notes") << "the window itself opens nothing";
+        if (!c.sent) window->DoClose();
+        LWindow::DeleteClosedWindows();
+    }
+}
+
 TEST_F(LogFilesWindow, OtherMessagesAreIgnored)
 {
     window->ListenToMessage(140, nullptr);
@@ -191,6 +285,47 @@ TEST_F(LogFilesWindow, APathLongerThan255CharactersLeavesTheFieldEmptyWithAnAler
     EXPECT_EQ(PaneText(window, 8), "");
     ASSERT_EQ(answers.alerts.size(), 1u);
     EXPECT_EQ(answers.alerts[0].message, "The chosen file cannot be used as a log file.");
+}
+
+// A field can hold a pasted path longer than any path; it is refused, never cut to a
+// shorter path that would name, and empty, another file.
+TEST_F(LogFilesWindow, ATypedPathLongerThan255BytesIsRefusedNotCut)
+{
+    const std::string longest = folder.Posix(std::string(255 - folder.Posix().size(), 'n'));
+    ASSERT_EQ(longest.size(), 255u);
+    const std::string tooLong = longest + "x";
+    const struct {
+        const char* name;
+        PaneIDT field;
+        std::string typed;
+        bool refused;
+    } cases[] = {
+        {"log file, 256 bytes", CLogFilesDlg::pane_LogFilePath, tooLong, true},
+        {"error log file, 256 bytes", CLogFilesDlg::pane_ErrorFilePath, tooLong, true},
+        {"error log file, 255 bytes", CLogFilesDlg::pane_ErrorFilePath, longest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFields("old.log", "old.err");
+        answers.alerts.clear();
+        auto* field = dynamic_cast<LTextEditView*>(window->FindPaneByID(c.field));
+        ASSERT_NE(field, nullptr);
+        field->SetTextPtr(c.typed.data(), SInt32(c.typed.size()));
+        window->ListenToMessage(msg_LogFilesOK, nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(super.commands.empty());
+            ASSERT_EQ(answers.alerts.size(), 1u);
+            EXPECT_EQ(answers.alerts[0].message, "The chosen file cannot be used as a log file.");
+            EXPECT_NE(answers.alerts[0].explanation.find("longer than 255 characters"), std::string::npos);
+            EXPECT_TRUE(window->IsVisible());
+            EXPECT_EQ(window->logFilePath.GetChars(), std::string("old.log"));
+            EXPECT_EQ(window->errorFilePath.GetChars(), std::string("old.err"));
+        } else {
+            EXPECT_TRUE(answers.alerts.empty());
+            ASSERT_EQ(super.commands, std::vector<CommandT>{cmd_LogFilesChanged});
+            EXPECT_EQ(sentError, longest);
+        }
+    }
 }
 
 TEST(LogFilesFullPath, BuiltFromTheCatalogForFilesFoldersAndVolumes)

@@ -52,7 +52,7 @@ public:
     SInt16 PresentAlert(const Host::AlertRequest& request) override
     {
         alerts.push_back(request);
-        return kAlertStdAlertOKButton;
+        return alertAnswer;
     }
     std::optional<std::string> PresentSave(const Host::SaveRequest& request) override
     {
@@ -61,6 +61,7 @@ public:
     }
 
     std::optional<std::string> saveAnswer;  // nothing: the user cancels
+    SInt16 alertAnswer = kAlertStdAlertOKButton;
     std::vector<Host::AlertRequest> alerts;
     std::vector<Host::SaveRequest> saves;
 

@@ -147,6 +147,34 @@ TEST_F(SettingsWindow, ShowsBothLayoutsAndTheToggleChangesTheHeightBy220)
     for (PaneIDT id : {600, 700, 800}) EXPECT_FALSE(FieldOf(Combo(id)).IsEnabled()) << id;
 }
 
+// The toggle always names the layout it switches to, however the window was opened.
+TEST_F(SettingsWindow, OpenedOnACustomRecordTheToggleOffersTheStandardLayout)
+{
+    Open(Custom());
+    LStdButton* toggle = dynamic_cast<LStdButton*>(dialog->FindPaneByID(13));
+    ASSERT_NE(toggle, nullptr);
+    Str255 title;
+    EXPECT_EQ(Text(toggle->GetDescriptor(title)), "<<<Standard Test");
+    const SInt16 custom = Height();
+    Send(msg_SettingsToggleCustom);
+    EXPECT_FALSE(dialog->bGetCustomWindow());
+    EXPECT_EQ(Height(), custom - 220);
+    EXPECT_EQ(Text(toggle->GetDescriptor(title)), "Custom Test>>>");
+}
+
+// Every preset bypasses the file cache: a user who switches to the custom section and
+// confirms keeps that unless they untick it.
+TEST_F(SettingsWindow, TheCustomSectionStartsWithTheFileCacheBypassed)
+{
+    Open(IOTestParameters());
+    Send(msg_SettingsToggleCustom);
+    EXPECT_EQ(dialog->GetValueForPaneID(22), 1);
+    Send(msg_SettingsOK);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].presetID, -1);
+    EXPECT_TRUE(saved[0].noCache);
+}
+
 TEST_F(SettingsWindow, AChosenPresetComesBackWithTheUsersDurationPathAndFlags)
 {
     IOTestParameters params;
@@ -309,6 +337,9 @@ TEST_F(SettingsWindow, BadEntriesGiveOneAlertAndChangeNothing)
         {false, "two", "Home:", "1", "2", "1", "Duration must be at least 1 Minute.  "},
         {false, "5", "   ", "1", "2", "1", "Path for testing must not be empty.  "},
         {true, "5", "Home:", "0", "2", "1", "Transfer size must be at least 1 KB.  "},
+        // The largest transfer whose bytes fit a transfer's 32-bit length is 2097151 KB.
+        {true, "5", "Home:", "2097152", "2", "1", "Transfer size must be at most 2097151 KB.  "},
+        {true, "5", "Home:", "99999999999999", "2", "1", "Transfer size must be at most 2097151 KB.  "},
         {true, "5", "Home:", "1", "1", "1", "Transfer rate must be at least 2 KB/s.  "},
         {true, "5", "Home:", "1", "2", "-3", "File size limit must be at least 1 MB.  "},
         {true, " ", "", "", "x", " ",
@@ -345,15 +376,53 @@ TEST_F(SettingsWindow, NumbersAreReadFromTheStartOfTheTextAndHeldToTheirRange)
 {
     Open(Custom());
     SetFieldText(Combo(300), "  2 hours");
-    SetFieldText(Combo(600), "99999999999999");
-    SetFieldText(Combo(700), "4096 (4 MB / s)");
+    SetFieldText(Combo(600), "2097151 KB");
+    SetFieldText(Combo(700), "99999999999999");
     SetFieldText(Combo(800), "+12abc");
     Send(msg_SettingsOK);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].durationMinutes, 2);
-    EXPECT_EQ(saved[0].transferSizeKB, 2147483647);
-    EXPECT_EQ(saved[0].rateKBps, 4096);
+    EXPECT_EQ(saved[0].transferSizeKB, 2097151);
+    EXPECT_EQ(saved[0].rateKBps, 2147483647);
     EXPECT_EQ(saved[0].maxFileSizeMB, 12);
+}
+
+// The field takes far more than a path can hold; what is typed is used whole or refused,
+// never cut to a path that names another folder.
+TEST_F(SettingsWindow, APathToTestIsTakenWholeOrRefused)
+{
+    const std::string longest = "Home:" + std::string(249, 'p') + ":";
+    ASSERT_EQ(longest.size(), 255u);
+    const struct {
+        const char* name;
+        std::string typed;
+        bool refused;
+    } cases[] = {
+        {"255 bytes", longest, false},
+        {"255 bytes between blanks", "      " + longest + "   ", false},
+        {"256 bytes", "Home:" + std::string(250, 'p') + ":", true},
+        {"a 300-byte name", "Home:" + std::string(300, 'p'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved.clear();
+        presenter.alerts.clear();
+        Open(IOTestParameters());
+        FieldOf(Combo(200)).SetTextPtr(c.typed.data(), SInt32(c.typed.size()));
+        Send(msg_SettingsOK);
+        if (c.refused) {
+            EXPECT_TRUE(saved.empty());
+            ASSERT_EQ(presenter.alerts.size(), 1u);
+            EXPECT_EQ(presenter.alerts[0].message, Text(LStr255(200, 22)));
+            EXPECT_EQ(presenter.alerts[0].explanation, Text(LStr255(200, 41)));
+            EXPECT_TRUE(IsOpen());
+            dialog->DoClose();
+        } else {
+            EXPECT_TRUE(presenter.alerts.empty());
+            ASSERT_EQ(saved.size(), 1u);
+            EXPECT_EQ(std::string(saved[0].drivePath.TextPtr(), saved[0].drivePath.Length()), longest);
+        }
+    }
 }
 
 TEST_F(SettingsWindow, StandardLayoutWithNoPresetTickedSavesACustomRecordAndCustomSwitchesBackToPresetOne)
@@ -449,6 +518,52 @@ TEST_F(SettingsWindow, NewLogFilePathsReopenTheFilesAtOnceAndSurviveCancel)
     Send(msg_SettingsCancel);
     LWindow::DeleteClosedWindows();
     EXPECT_EQ(std::string(outputs.GetOutFilePath()), logs.Posix("again.log"));
+    EXPECT_TRUE(top.commands.empty());
+}
+
+// A log that cannot be opened would lose every line in silence: the window names it.
+TEST_F(SettingsWindow, ALogFileThatCannotBeOpenedIsNamedInAnAlert)
+{
+    ScratchFolder logs;
+    const std::string good = logs.Posix("run.log");
+    const std::string goodErrors = logs.Posix("run.err");
+    const std::string missing = logs.Posix("no such folder/run.log");
+    const std::string missingErrors = logs.Posix("no such folder/run.err");
+    const std::string logAlert = "The log file could not be opened.";
+    const std::string errorAlert = "The error log file could not be opened.";
+    const struct {
+        std::string log, error;
+        std::vector<std::pair<std::string, std::string>> alerts;  // message, explanation
+    } cases[] = {
+        {good, goodErrors, {}},
+        {"", "  ", {}},
+        {missing, goodErrors, {{logAlert, missing}}},
+        {good, missingErrors, {{errorAlert, missingErrors}}},
+        {missing, missingErrors, {{errorAlert, missingErrors}, {logAlert, missing}}},
+    };
+    COutputMgr outputs;
+    Open(IOTestParameters(), &outputs);
+    Send(msg_SettingsLogFiles);
+    LWindow* logFiles = nullptr;
+    for (LCommander* sub : dialog->GetSubCommanders()) {
+        if (auto* window = dynamic_cast<LWindow*>(sub)) logFiles = window;
+    }
+    ASSERT_NE(logFiles, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " | " + c.error);
+        presenter.alerts.clear();
+        logFiles->SetDescriptorForPaneID(8, LStr255(c.log.c_str()));
+        logFiles->SetDescriptorForPaneID(9, LStr255(c.error.c_str()));
+        logFiles->ProcessCommand(cmd_LogFilesChanged);
+        ASSERT_EQ(presenter.alerts.size(), c.alerts.size());
+        for (std::size_t i = 0; i < c.alerts.size(); ++i) {
+            EXPECT_EQ(presenter.alerts[i].message, c.alerts[i].first);
+            EXPECT_EQ(presenter.alerts[i].explanation, c.alerts[i].second);
+        }
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(std::string(outputs.GetOutFilePath()), c.log) << "the path is kept";
+    }
+    outputs.CloseFiles();
     EXPECT_TRUE(top.commands.empty());
 }
 
