@@ -216,17 +216,26 @@ TEST(ApplicationRun, NilPointerExceptionIsDroppedAndTheLoopGoesOn)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ApplicationRun, SigtermReachesDoQuit)
+// Each signal that ends a session (a kill, Ctrl+C, the terminal closing) asks to quit.
+class ApplicationQuitSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ApplicationQuitSignal, ReachesDoQuit)
 {
+    const int signal = GetParam();
     EXPECT_EXIT(
         {
             TestApp app;
-            app.onStartUp = [] { kill(getpid(), SIGTERM); };
+            app.onStartUp = [signal] { kill(getpid(), signal); };
             app.Run();
             std::exit(app.quitRequests == 1 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ApplicationQuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
 
 TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)
 {
