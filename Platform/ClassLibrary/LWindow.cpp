@@ -431,6 +431,23 @@ Boolean LWindow::HandleKeyPress(const EventRecord& inKeyEvent)
 Boolean LWindow::DispatchKey(const EventRecord& inKeyEvent)
 {
     LCommander* target = GetWindowTarget();
+    // A menu item's key equivalent: its command goes to the target when the chain enables it
+    // now (a disabled item's key does nothing).
+    LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
+    const CommandT command = (inKeyEvent.modifiers & cmdKey) != 0 && menuBar != nullptr
+                                 ? menuBar->FindKeyCommand(UInt8(inKeyEvent.message & charCodeMask))
+                                 : cmd_Nothing;
+    if (command != cmd_Nothing) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name;
+        name[0] = 0;
+        target->ProcessCommandStatus(command, enabled, usesMark, mark, name);
+        if (enabled) {
+            target->ProcessCommand(command, nullptr);
+        }
+        return true;
+    }
     return target->ProcessKeyPress(inKeyEvent);
 }
 

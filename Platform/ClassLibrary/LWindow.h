@@ -78,7 +78,9 @@ public:
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
-    // A key from the host: to the window's target, up the chain.
+    // A key from the host: a menu item's key equivalent (Ctrl and the key) gives its
+    // command to the window's target when the chain enables it; any other key goes to the
+    // target and up the chain.
     Boolean DispatchKey(const EventRecord& inKeyEvent);
 
     // Application suspend and resume (the application brought to the front).
