@@ -2,6 +2,7 @@
 
 #include "HostApp.h"
 #include "HostFiles.h"
+#include "HostModal.h"
 #include "LApplication.h"
 #include "LException.h"
 #include "LMenuBar.h"
@@ -375,6 +376,9 @@ void LWindow::DoClose()
 
 void LWindow::DeleteClosedWindows()
 {
+    if (Host::ModalActive()) {
+        return;  // a nested loop (tracking, a menu, a dialog) runs: the outer pass deletes them
+    }
     auto& closed = ClosedWindows();
     while (!closed.empty()) {
         LWindow* window = closed.front();

@@ -131,7 +131,9 @@ public:
     static const std::vector<LWindow*>& GetWindowList();
     static LWindow* FetchWindowObject(QWidget* inHostWidget);
     static LWindow* GetActiveWindow();
-    // Deletes the windows closed by DoClose; the event loop calls it after each event.
+    // Deletes the windows closed by DoClose; the event loop calls it after each event. While
+    // a nested host loop runs (a control tracking, a pop-up menu, a dialog), it waits for
+    // the outer pass, so no window is deleted under code that is still using it.
     static void DeleteClosedWindows();
     // Draws the invalid area of every window (the update events of one pass).
     static void UpdateAllWindows();

@@ -2,6 +2,8 @@
 #include "LControl.h"
 #include "LException.h"
 #include "LListener.h"
+#include "LMenuBar.h"
+#include "WindowHost.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
 #include "LStdControl.h"
@@ -17,6 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QtTest/QTest>
 #include <QMenu>
 #include <QTimer>
 #include <QCoreApplication>
@@ -29,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -507,6 +514,70 @@ TEST_F(ControlsWindow, ADeletedTargetHandsTheTargetToItsSuperCommander)
     delete field;
     EXPECT_EQ(LCommander::GetTarget(), super);
     EXPECT_EQ(window->GetWindowTarget(), super);
+}
+
+// Closing a window while one of its controls tracks the mouse: a key or a close request
+// meanwhile does not reach the program (the tracking looks at the mouse alone), and a window
+// the program closes meanwhile is deleted only once the tracking is over. The button is
+// really held: the press and the release come as the window system sends them.
+TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
+{
+    enum How { CtrlW, CloseBox, ProgramCloses };
+    struct Row {
+        const char* what;
+        How how;
+    };
+    LMenuBar menuBar(128);  // its File menu's Close takes Ctrl+W
+    for (const Row& row : {Row{"Ctrl+W", CtrlW}, Row{"the close box", CloseBox}, Row{"the program", ProgramCloses}}) {
+        SCOPED_TRACE(row.what);
+        LWindow* tracked = LWindow::CreateWindowFromFile(IOT_TEST_LAYOUTS "/controls.layout", nullptr);
+        ASSERT_NE(tracked, nullptr);
+        tracked->Show();
+        auto* button = dynamic_cast<LControl*>(tracked->FindPaneByID(1));
+        ASSERT_NE(button, nullptr);
+        Recorder clicks;
+        button->AddListener(&clicks);
+        const Point centre = Centre(button);
+        const QPoint at(centre.h, centre.v);
+        QWidget* content = tracked->GetContentWidget();
+        auto listed = [tracked] {
+            const auto& list = LWindow::GetWindowList();
+            return std::find(list.begin(), list.end(), tracked) != list.end();
+        };
+        bool listedWhileHeld = false;
+        bool visibleWhileHeld = false;
+        QTimer::singleShot(20, [&] {
+            switch (row.how) {
+            case CtrlW:
+                QCoreApplication::postEvent(content, new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
+                break;
+            case CloseBox: QCoreApplication::postEvent(tracked->GetHostWidget(), new QCloseEvent); break;
+            case ProgramCloses:
+                tracked->DoClose();
+                Host::AfterHostEvent();
+                break;
+            }
+        });
+        QTimer::singleShot(120, [&] {
+            listedWhileHeld = listed();
+            visibleWhileHeld = listedWhileHeld && tracked->IsVisible();
+            QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, at);
+        });
+        QCursor::setPos(content->mapToGlobal(at));
+        QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, at);  // returns after the release
+        EXPECT_TRUE(listedWhileHeld);
+        EXPECT_EQ(clicks.heard, (Heard{{250, 0}}));
+        if (row.how == ProgramCloses) {
+            EXPECT_FALSE(visibleWhileHeld);
+            EXPECT_FALSE(listed());  // deleted once the press's event was over
+        } else {
+            EXPECT_TRUE(visibleWhileHeld);
+            EXPECT_TRUE(listed());
+            QCoreApplication::processEvents();  // nothing of the dropped events comes later
+            EXPECT_TRUE(listed());
+            delete tracked;
+        }
+    }
 }
 
 }  // namespace
