@@ -59,6 +59,7 @@ struct LApplication::HostGlue {
     QMetaObject::Connection commitConnection;
     struct sigaction oldTerm{};
     struct sigaction oldInt{};
+    struct sigaction oldHup{};
 };
 
 LApplication::LApplication() : mGlue(std::make_unique<HostGlue>())
@@ -105,6 +106,7 @@ LApplication::LApplication() : mGlue(std::make_unique<HostGlue>())
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, &mGlue->oldTerm);
         sigaction(SIGINT, &action, &mGlue->oldInt);
+        sigaction(SIGHUP, &action, &mGlue->oldHup);
     }
 }
 
@@ -122,6 +124,7 @@ LApplication::~LApplication()
     if (mGlue->signalNotifier) {
         sigaction(SIGTERM, &mGlue->oldTerm, nullptr);
         sigaction(SIGINT, &mGlue->oldInt, nullptr);
+        sigaction(SIGHUP, &mGlue->oldHup, nullptr);
         mGlue->signalNotifier.reset();
     }
     QObject::disconnect(mGlue->stateConnection);

@@ -11,7 +11,8 @@
 // After the loop the cooperative scheduler is shut down: no other thread runs again.
 //
 // Quitting: the Quit command (cmd_Quit), the host's quit requests (the session's, the
-// platform's quit event) and SIGTERM and SIGINT all reach the virtual DoQuit(kAEAsk).
+// platform's quit event) and SIGTERM, SIGINT and SIGHUP (the terminal closing) all reach
+// the virtual DoQuit(kAEAsk).
 // LApplication::DoQuit asks every sub-commander (AttemptQuit) and, when all agree, sets
 // the state to quitting. Closing the last window does not quit.
 #pragma once

@@ -97,15 +97,28 @@ Boolean LControl::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
 {
     LWindow* window = GetContainerWindow();
     Host::MouseTracker tracker(window ? window->GetContentWidget() : nullptr);
+    const auto alive = GetAliveToken();  // the control may go while the mouse is down
     Boolean inside = PointInHotSpot(inPoint, inHotSpot);
     HotSpotAction(inHotSpot, inside, false);
+    if (!IsAlive(alive)) {
+        return false;
+    }
     Point where = inPoint;
     while (tracker.StillDown(where)) {
+        if (!IsAlive(alive)) {
+            return false;
+        }
         const Boolean nowInside = PointInHotSpot(where, inHotSpot);
         if (nowInside != inside) {
             HotSpotAction(inHotSpot, nowInside, inside);
             inside = nowInside;
+            if (!IsAlive(alive)) {
+                return false;
+            }
         }
+    }
+    if (!IsAlive(alive)) {
+        return false;
     }
     inside = PointInHotSpot(where, inHotSpot);
     HotSpotAction(inHotSpot, false, inside);

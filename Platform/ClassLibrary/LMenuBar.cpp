@@ -80,6 +80,21 @@ CommandT LMenuBar::FindCommand(ResIDT inMenuID, SInt16 inItem) const
     return menu != nullptr ? GetMenuItemCommandID(menu, inItem) : cmd_Nothing;
 }
 
+CommandT LMenuBar::FindKeyCommand(UInt8 inKey) const
+{
+    auto upper = [](UInt8 c) { return (c >= 'a' && c <= 'z') ? UInt8(c - 'a' + 'A') : c; };
+    if (inKey == 0) return cmd_Nothing;
+    for (MenuHandle menu : mMenus) {
+        if (!(*menu)->enabled) continue;
+        for (const MenuItemRecord& item : (*menu)->items) {
+            if (!item.separator && item.keyEquivalent != 0 && upper(UInt8(item.keyEquivalent)) == upper(inKey)) {
+                return item.command;
+            }
+        }
+    }
+    return cmd_Nothing;
+}
+
 void LMenuBar::MenusChanged()
 {
     for (LWindow* window : LWindow::GetWindowList()) {

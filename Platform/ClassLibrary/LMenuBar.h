@@ -1,7 +1,8 @@
-// The application's menu bar: menus by resource ID, shown on the window that carries the
-// menu bar (the layout's "menubar yes"). Choosing an item sends its command to the
-// keyboard target's chain; when a menu opens, each item's state is asked through
-// FindCommandStatus of that chain.
+// The application's one menu bar: menus by resource ID, shown on every window that carries
+// it (the layout's "menubar yes"). Choosing an item sends its command to the keyboard
+// target's chain; when a menu opens, each item's state is asked through FindCommandStatus
+// of that chain. The items' key equivalents (Ctrl and the key) serve every window, also
+// those without the bar: a window hands such a key to FindKeyCommand before its target.
 #pragma once
 
 #include "Menus.h"
@@ -26,6 +27,9 @@ public:
     const std::vector<MenuHandle>& GetMenus() const { return mMenus; }
     // The command of an item; cmd_Nothing when there is none.
     CommandT FindCommand(ResIDT inMenuID, SInt16 inItem) const;
+    // The command of the item whose key equivalent is the key (letters in either case);
+    // cmd_Nothing when no item of an enabled menu has it.
+    CommandT FindKeyCommand(UInt8 inKey) const;
     // Tells the windows that carry the bar to rebuild it.
     void MenusChanged();
 

@@ -151,13 +151,17 @@ Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
         const SBarLayout bar = CalcLayout();
         const Rect thumb = ThumbRect(bar, mValue, mMinValue, mMaxValue);
         const SInt32 grab = Along(bar, inPoint) - (bar.horizontal ? thumb.left : thumb.top);
-        while (tracker.StillDown(where)) {
+        bool down = true;
+        while (down) {
+            down = tracker.StillDown(where);
+            if (!IsAlive(alive)) {
+                return false;
+            }
             SetValue(ValueForThumbStart(bar, Along(bar, where) - grab, mMinValue, mMaxValue));
             if (!IsAlive(alive)) {
                 return false;
             }
         }
-        SetValue(ValueForThumbStart(bar, Along(bar, where) - grab, mMinValue, mMaxValue));
         return false;
     }
 
@@ -178,6 +182,9 @@ Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
             }
         }
         down = tracker.StillDown(where);
+        if (!IsAlive(alive)) {
+            return false;
+        }
     }
     return false;
 }

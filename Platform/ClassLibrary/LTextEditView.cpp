@@ -293,8 +293,12 @@ Boolean LTextEditView::HandleKeyPress(const EventRecord& inKeyEvent)
         }
         break;
     case keyStatus_ExtraEdit:
+        if (charCode == kHomeCharCode || charCode == kEndCharCode) {
+            TEKey(charCode, mTextEditH);  // to the start or end of the line
+            break;
+        }
         if (charCode != kDeleteCharCode) {
-            return LCommander::HandleKeyPress(inKeyEvent);
+            return LCommander::HandleKeyPress(inKeyEvent);  // the page keys
         }
         record.ForwardDelete();
         TESetSelect(record.SelStart(), record.SelEnd(), mTextEditH);
@@ -445,10 +449,15 @@ Boolean LEditField::HandleKeyPress(const EventRecord& inKeyEvent)
 {
     const UInt8 charCode = UInt8(inKeyEvent.message & charCodeMask);
     const UInt8 keyCode = UInt8((inKeyEvent.message & keyCodeMask) >> 8);
-    const TERec* rec = *mTextEditH;
+    // A full field refuses the next character whole (a character of several bytes comes
+    // one byte a key; only its first byte beeps).
+    const char typed = char(charCode);
     if (UKeyFilters::PrintingCharField(charCode, keyCode, (inKeyEvent.modifiers & cmdKey) != 0) == keyStatus_Input &&
-        (mTextAttributes & textAttr_Editable) && rec->teLength - (rec->selEnd - rec->selStart) >= mMaxChars) {
-        SysBeep(1);
+        (mTextAttributes & textAttr_Editable) &&
+        !(*mTextEditH)->record->CharacterFits(std::string_view(&typed, 1), mMaxChars)) {
+        if ((charCode & 0xC0) != 0x80) {
+            SysBeep(1);
+        }
         return true;
     }
     return LTextEditView::HandleKeyPress(inKeyEvent);

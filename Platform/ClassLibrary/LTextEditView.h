@@ -97,6 +97,8 @@ public:
     explicit LEditField(LStream* inStream);
     ~LEditField() override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+    // The most bytes typing may bring the text to.
+    void SetMaxChars(SInt16 inMaxChars) { mMaxChars = inMaxChars; }
     // The text inside a thin frame.
     void DrawSelf() override;
 

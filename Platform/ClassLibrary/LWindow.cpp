@@ -3,6 +3,7 @@
 #include "HostApp.h"
 #include "HostFiles.h"
 #include "HostImageSurface.h"
+#include "HostModal.h"
 #include "LApplication.h"
 #include "LException.h"
 #include "LMenuBar.h"
@@ -376,6 +377,9 @@ void LWindow::DoClose()
 
 void LWindow::DeleteClosedWindows()
 {
+    if (Host::ModalActive()) {
+        return;  // a nested loop (tracking, a menu, a dialog) runs: the outer pass deletes them
+    }
     auto& closed = ClosedWindows();
     while (!closed.empty()) {
         LWindow* window = closed.front();
@@ -432,6 +436,23 @@ Boolean LWindow::HandleKeyPress(const EventRecord& inKeyEvent)
 Boolean LWindow::DispatchKey(const EventRecord& inKeyEvent)
 {
     LCommander* target = GetWindowTarget();
+    // A menu item's key equivalent: its command goes to the target when the chain enables it
+    // now (a disabled item's key does nothing).
+    LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
+    const CommandT command = (inKeyEvent.modifiers & cmdKey) != 0 && menuBar != nullptr
+                                 ? menuBar->FindKeyCommand(UInt8(inKeyEvent.message & charCodeMask))
+                                 : cmd_Nothing;
+    if (command != cmd_Nothing) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name;
+        name[0] = 0;
+        target->ProcessCommandStatus(command, enabled, usesMark, mark, name);
+        if (enabled) {
+            target->ProcessCommand(command, nullptr);
+        }
+        return true;
+    }
     return target->ProcessKeyPress(inKeyEvent);
 }
 

@@ -78,7 +78,9 @@ public:
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
-    // A key from the host: to the window's target, up the chain.
+    // A key from the host: a menu item's key equivalent (Ctrl and the key) gives its
+    // command to the window's target when the chain enables it; any other key goes to the
+    // target and up the chain.
     Boolean DispatchKey(const EventRecord& inKeyEvent);
 
     // Application suspend and resume (the application brought to the front).
@@ -129,7 +131,9 @@ public:
     static const std::vector<LWindow*>& GetWindowList();
     static LWindow* FetchWindowObject(QWidget* inHostWidget);
     static LWindow* GetActiveWindow();
-    // Deletes the windows closed by DoClose; the event loop calls it after each event.
+    // Deletes the windows closed by DoClose; the event loop calls it after each event. While
+    // a nested host loop runs (a control tracking, a pop-up menu, a dialog), it waits for
+    // the outer pass, so no window is deleted under code that is still using it.
     static void DeleteClosedWindows();
     // Draws the invalid area of every window (the update events of one pass).
     static void UpdateAllWindows();

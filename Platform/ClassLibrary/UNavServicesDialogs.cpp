@@ -1,7 +1,7 @@
 #include "UNavServicesDialogs.h"
 
 #include "HostDialogs.h"
-#include "HostModal.h"
+#include "ModalDialog.h"
 
 #include <cstring>
 
@@ -26,7 +26,8 @@ void LFileDesignator::SetFileType(OSType fileType)
 
 bool LFileDesignator::AskDesignateFile(ConstStr255Param inDefaultName)
 {
-    if (Host::ModalActive()) {
+    StModalDialog modal;  // may wait for another thread's dialog to close
+    if (!modal.MayOpen()) {
         return false;
     }
     if (inDefaultName) {
@@ -36,7 +37,6 @@ bool LFileDesignator::AskDesignateFile(ConstStr255Param inDefaultName)
     }
     Host::SaveRequest request{FromCounted(mOptions.windowTitle), FromCounted(mOptions.savedFileName),
                               mFileType, mOptions.dialogOptionFlags};
-    Host::ModalScope modal;
     std::optional<std::string> chosen = Host::CurrentDialogPresenter().PresentSave(request);
     if (!chosen || chosen->empty()) {
         return false;

@@ -33,8 +33,9 @@ public:
     OSType GetFileType() const { return mFileType; }
     NavDialogOptions* GetDialogOptions() { return &mOptions; }
 
-    // Runs the dialog with the default name; false when the user cancelled (or another
-    // modal dialog is up, in which case no dialog opens).
+    // Runs the dialog with the default name; false when the user cancelled (or when asked
+    // inside another modal dialog's own loop, in which case no dialog opens; another
+    // thread's dialog is waited for).
     bool AskDesignateFile(ConstStr255Param inDefaultName);
 
     // The chosen file's FSSpec. A file that does not exist yet is named by its

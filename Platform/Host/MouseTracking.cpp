@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,7 +29,9 @@ Script& TheScript()
     return script;
 }
 
-// Ends a nested wait at the next mouse event.
+// While a control tracks, the tracking looks at the mouse alone: keys, shortcuts and close
+// requests are dropped before they reach the program (a key must not close the window whose
+// control tracks). A nested wait ends at the next mouse event.
 class MouseWatch : public QObject {
 public:
     explicit MouseWatch(QEventLoop* loop) : mLoop(loop) {}
@@ -39,12 +42,17 @@ protected:
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
-            mLoop->quit();
-            break;
+            if (mLoop != nullptr) mLoop->quit();
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Close:
+            return true;
         default:
-            break;
+            return false;
         }
-        return false;
     }
 
 private:
@@ -70,7 +78,11 @@ bool MouseScriptActive()
     return TheScript().active;
 }
 
-MouseTracker::MouseTracker(QWidget* inContent) : mContent(inContent)
+struct MouseTracker::Guarded {
+    QPointer<QWidget> widget;
+};
+
+MouseTracker::MouseTracker(QWidget* inContent) : mContent(std::make_unique<Guarded>(Guarded{inContent}))
 {
     EnsureApplication();
 }
@@ -81,6 +93,15 @@ bool MouseTracker::StillDown(Point& outWhere)
 {
     Script& s = TheScript();
     if (s.active) {
+        {
+            // What the host has for the program meanwhile arrives as it would while a
+            // person holds the button.
+            ModalScope paused;
+            MouseWatch watch(nullptr);
+            qApp->installEventFilter(&watch);
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            qApp->removeEventFilter(&watch);
+        }
         if (s.positions.empty()) {
             // Released where the mouse last was (where it was pressed, for an empty script).
             if (mTookScripted) {
@@ -105,7 +126,11 @@ bool MouseTracker::StillDown(Point& outWhere)
         }
         qApp->removeEventFilter(&watch);
     }
-    const QPoint local = mContent ? mContent->mapFromGlobal(QCursor::pos()) : QCursor::pos();
+    QWidget* content = mContent->widget.data();
+    if (content == nullptr) {
+        return false;  // the widget went away: the tracking is over
+    }
+    const QPoint local = content->mapFromGlobal(QCursor::pos());
     outWhere = Point{SInt16(local.y()), SInt16(local.x())};
     return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }

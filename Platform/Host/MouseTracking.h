@@ -1,14 +1,20 @@
 // The mouse while a control follows a click: where it is and whether the button is still
 // down. While a control tracks, a nested host event loop runs with the cooperative
-// scheduler paused (as the platform's tracking loops held the other threads).
+// scheduler paused (as the platform's tracking loops held the other threads). The tracking
+// looks at the mouse alone: keys, shortcuts and close requests do not reach the program
+// meanwhile, and windows closed meanwhile are deleted only after the tracking (the outer
+// event pass). The tracker holds its widget by a guarded pointer; each tracking loop checks
+// that its control still lives after every StillDown.
 //
-// Tests replace the mouse with a script of positions: each StillDown takes the next one;
-// after the last, the button counts as released there (an empty script: released where
-// the mouse was pressed). StillDown leaves outWhere alone until it has a position.
+// Tests replace the mouse with a script of positions: each StillDown first delivers what
+// the host has pending (through the same filter), then takes the next position; after the
+// last, the button counts as released there (an empty script: released where the mouse
+// was pressed). StillDown leaves outWhere alone until it has a position.
 #pragma once
 
 #include "MacTypes.h"
 
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -31,7 +37,8 @@ public:
     static constexpr int kRepeatMs = 50;
 
 private:
-    QWidget* mContent;
+    struct Guarded;  // the widget by a guarded pointer
+    std::unique_ptr<Guarded> mContent;
     bool mTookScripted = false;
 };
 

@@ -182,8 +182,11 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
             QAction* action = qmenu->addAction(MenuText(QString::fromStdString(item.text)));
             action->setEnabled(item.enabled);
             if (item.keyEquivalent != 0) {
+                // Shown in the menu; the key itself reaches the window in front, which asks
+                // the menu bar for its command (so every window takes the keys, and the
+                // item's state is asked when the key comes). Only an open menu acts on it.
                 action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(QChar(item.keyEquivalent).toUpper().unicode())));
-                action->setShortcutContext(Qt::ApplicationShortcut);
+                action->setShortcutContext(Qt::WidgetShortcut);
             }
             const CommandT command = item.command;
             entries->push_back(Entry{action, command, action->text()});

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
 #include "HostDialogs.h"
-#include "HostModal.h"
+#include "ModalDialog.h"
 
 #include <string>
 
@@ -29,9 +29,6 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
 {
     if (outItemHit) {
         *outItemHit = 0;
-    }
-    if (Host::ModalActive()) {
-        return modalDialogActiveErr;
     }
     Host::AlertRequest request;
     request.type = alertType;
@@ -65,7 +62,10 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
     request.defaultItem = param ? present(param->defaultButton) : SInt16(kAlertStdAlertOKButton);
     request.cancelItem = param ? present(param->cancelButton) : SInt16(0);
 
-    Host::ModalScope modal;
+    StModalDialog modal;  // may wait for another thread's dialog to close
+    if (!modal.MayOpen()) {
+        return modalDialogActiveErr;
+    }
     const SInt16 item = Host::CurrentDialogPresenter().PresentAlert(request);
     if (outItemHit) {
         *outItemHit = item;

@@ -47,7 +47,9 @@ struct AlertStdAlertParamRec {
     UInt16 position;
 };
 
-// Returned when another modal dialog is already up: one never opens inside another.
+// Returned when the alert is asked for inside a modal dialog's own loop (or while a control
+// tracks): one never opens inside another. An alert of another thread while one is up
+// waits until that one closes.
 enum : OSErr { modalDialogActiveErr = -30599 };
 
 // Shows the alert centred on the front application window (for the centring positions)

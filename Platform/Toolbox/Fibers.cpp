@@ -77,18 +77,19 @@ Fiber::Fiber(Entry entry, void* arg, std::size_t stackBytes) : entry_(entry), ar
 {
     const std::size_t page = PageBytes();
     stackBytes_ = (stackBytes + page - 1) / page * page;
-    mappingBytes_ = stackBytes_ + page;
+    const std::size_t guard = (kGuardBytes + page - 1) / page * page;
+    mappingBytes_ = stackBytes_ + guard;
     void* mapping = mmap(nullptr, mappingBytes_, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
     if (mapping == MAP_FAILED) {
         throw std::bad_alloc();
     }
-    if (mprotect(mapping, page, PROT_NONE) != 0) {
+    if (mprotect(mapping, guard, PROT_NONE) != 0) {
         munmap(mapping, mappingBytes_);
         throw std::bad_alloc();
     }
     mapping_ = mapping;
-    stackLow_ = static_cast<char*>(mapping) + page;
+    stackLow_ = static_cast<char*>(mapping) + guard;
     ++gMappedStacks;
 
     if (getcontext(&context_) != 0) {

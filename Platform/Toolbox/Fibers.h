@@ -1,9 +1,12 @@
 // Fibers: stacks and context switches for the cooperative threads.
 //
 // A fiber owns an 8 MiB stack reserved with mmap (MAP_NORESERVE, so pages are committed only
-// as the stack grows into them) with an inaccessible guard page below it. Switches save and
-// restore the C++ runtime's per-thread exception state, so a fiber that yields inside a
-// catch block or a destructor during unwinding finds its own state when it runs again.
+// as the stack grows into them) with an inaccessible guard region below it, 64 KiB (which
+// costs no memory): with the build's stack-clash protection, a frame of any size that runs
+// off the stack faults in the guard instead of writing into a neighbouring mapping.
+// Switches save and restore the C++ runtime's per-thread exception state, so a fiber that
+// yields inside a catch block or a destructor during unwinding finds its own state when it
+// runs again.
 // Builds with IOT_ASAN_FIBERS tell AddressSanitizer about every switch.
 #pragma once
 
@@ -16,6 +19,7 @@ class Fiber {
 public:
     using Entry = void (*)(void* arg);
     static constexpr std::size_t kDefaultStackBytes = std::size_t(8) << 20;
+    static constexpr std::size_t kGuardBytes = std::size_t(64) << 10;
 
     // The fiber of the code running now, on the stack it already has.
     Fiber();
@@ -50,7 +54,7 @@ private:
     void* arg_ = nullptr;
     void* mapping_ = nullptr;
     std::size_t mappingBytes_ = 0;
-    const void* stackLow_ = nullptr;  // lowest usable address (above the guard page)
+    const void* stackLow_ = nullptr;  // lowest usable address (above the guard)
     std::size_t stackBytes_ = 0;
     void* fakeStack_ = nullptr;       // AddressSanitizer's bookkeeping while switched out
     void* caughtExceptions_ = nullptr;

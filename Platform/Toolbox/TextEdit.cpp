@@ -88,6 +88,7 @@ TEHandle TENew(const Rect* destRect, const Rect* viewRect)
     rec->txSize = 10;
     rec->txColor = RGBColor{0, 0, 0};
     rec->wordWrap = true;
+    rec->clickLoc = -1;
     rec->record = new TextEditRecord;
     *handle = rec;
     Layout(handle);
@@ -200,6 +201,11 @@ UInt32 GetCaretTime()
     return 32;
 }
 
+UInt32 GetDblTime()
+{
+    return 32;
+}
+
 Boolean TEIdle(TEHandle te)
 {
     TERec* rec = *te;
@@ -241,7 +247,17 @@ Point TEGetPoint(SInt16 offset, TEHandle te)
 
 void TEClick(Point pt, Boolean extend, TEHandle te)
 {
-    (*te)->record->Click(TEGetOffset(pt, te), extend);
+    TERec* rec = *te;
+    const SInt16 offset = TEGetOffset(pt, te);
+    const UInt32 now = TickCount();
+    if (!extend && offset == rec->clickLoc && now - rec->clickTime <= GetDblTime()) {
+        rec->record->SelectWord(offset);
+        rec->clickLoc = -1;  // a third click starts over
+    } else {
+        rec->record->Click(offset, extend);
+        rec->clickLoc = offset;
+    }
+    rec->clickTime = now;
     Sync(te);
     ResetCaret(te);
 }

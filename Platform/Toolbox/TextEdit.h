@@ -31,6 +31,8 @@ struct TERec {
     Boolean wordWrap;   // lines break at the destination rectangle's width
     Boolean caretOn;    // the blinking caret is showing
     UInt32 caretTick;   // tick of the caret's last change
+    UInt32 clickTime;   // tick of the last click, for double clicks
+    SInt16 clickLoc;    // offset of the last click (-1: none yet)
     char* textPtr;      // what TEGetText's handle points at
     TextEditRecord* record;
 };
@@ -60,6 +62,8 @@ void TEDeactivate(TEHandle te);
 Boolean TEIdle(TEHandle te);
 // Caret blink interval, in ticks.
 UInt32 GetCaretTime();
+// The longest time between the clicks of a double click, in ticks.
+UInt32 GetDblTime();
 
 // Lays the text out again after the rectangles, font or wrap flag changed.
 void TECalText(TEHandle te);
@@ -67,7 +71,8 @@ void TECalText(TEHandle te);
 SInt16 TEGetOffset(Point pt, TEHandle te);
 // The top-left of the character at an offset, in local coordinates.
 Point TEGetPoint(SInt16 offset, TEHandle te);
-// Mouse-down selection: extend from the anchor when extend is true.
+// Mouse-down selection: extend from the anchor when extend is true. A second click at the
+// same offset within GetDblTime of the first selects the word there.
 void TEClick(Point pt, Boolean extend, TEHandle te);
 // Height of lines [startLine, endLine] (1-based, inclusive).
 SInt32 TEGetHeight(SInt32 endLine, SInt32 startLine, TEHandle te);

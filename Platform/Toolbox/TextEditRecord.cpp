@@ -14,6 +14,31 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
+// The bytes of the character a UTF-8 lead byte begins (1 for any other byte).
+SInt32 SequenceLength(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// The longest start of text no longer than limit bytes that ends on a character boundary.
+std::string_view CutAtCharacter(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit) {
+        return text;
+    }
+    size_t n = limit;
+    while (n > 0 && IsContinuation((unsigned char)text[n])) {
+        --n;
+    }
+    return text.substr(0, n);
+}
+
+// Letters, digits and every byte of a character beyond ASCII make words.
+bool IsWordByte(unsigned char c)
+{
+    return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 }  // namespace
 
 TextEditRecord::TextEditRecord()
@@ -59,12 +84,7 @@ void TextEditRecord::SetText(std::string_view text)
 {
     EndTyping();
     mUndo = {};
-    mText.assign(text.substr(0, std::min<size_t>(text.size(), kMaxLength)));
-    mText.resize(Boundary(Length()));
-    if (text.size() > size_t(kMaxLength) && Length() > 0 && !IsContinuation(mText.back()) &&
-        (unsigned char)mText.back() >= 0xC0) {
-        mText.pop_back();  // a lead byte whose continuation was cut off
-    }
+    mText.assign(CutAtCharacter(text, size_t(kMaxLength)));
     mSelStart = mSelEnd = mAnchor = Length();
     mGoalX = -1;
     Relayout();
@@ -97,7 +117,7 @@ void TextEditRecord::BeginTyping()
 void TextEditRecord::ReplaceRange(SInt32 start, SInt32 end, std::string_view text)
 {
     const size_t room = size_t(kMaxLength) - (mText.size() - size_t(end - start));
-    text = text.substr(0, std::min(text.size(), room));
+    text = CutAtCharacter(text, room);
     mText.replace(size_t(start), size_t(end - start), text);
     mSelStart = mSelEnd = mAnchor = start + SInt32(text.size());
     mGoalX = -1;
@@ -134,15 +154,54 @@ void TextEditRecord::Key(UInt8 charCode)
         EndTyping();
         MoveVertically(1);
         return;
+    case kHome:
+        EndTyping();
+        mSelStart = mSelEnd = mAnchor = LineStart(LineOfOffset(mSelStart));
+        mGoalX = -1;
+        return;
+    case kEnd:
+        EndTyping();
+        mSelStart = mSelEnd = mAnchor = LineEnd(LineOfOffset(mSelEnd));
+        mGoalX = -1;
+        return;
     default:
         break;
     }
-    if (mText.size() - size_t(mSelEnd - mSelStart) >= size_t(kMaxLength)) {
-        return;  // full: nothing is typed
+    // A character of several bytes arrives one byte a key: its lead byte goes in only with
+    // room for the whole character, and a continuation byte only after its lead.
+    if (IsContinuation(charCode) ? !ContinuesCharacter() : size_t(RoomForTyping()) < size_t(SequenceLength(charCode))) {
+        return;
     }
     BeginTyping();
     const char c = char(charCode);
     ReplaceRange(mSelStart, mSelEnd, std::string_view(&c, 1));
+}
+
+SInt32 TextEditRecord::RoomForTyping() const
+{
+    return kMaxLength - (Length() - (mSelEnd - mSelStart));
+}
+
+bool TextEditRecord::ContinuesCharacter() const
+{
+    if (mSelStart != mSelEnd || mSelStart == 0) {
+        return false;
+    }
+    const SInt32 lead = PrevChar(mSelStart);
+    const SInt32 present = mSelStart - lead;
+    return SequenceLength((unsigned char)mText[lead]) > present;
+}
+
+bool TextEditRecord::CharacterFits(std::string_view typed, SInt32 limit) const
+{
+    if (typed.empty()) {
+        return true;
+    }
+    const unsigned char c = (unsigned char)typed.front();
+    if (IsContinuation(c)) {
+        return ContinuesCharacter();
+    }
+    return Length() - (mSelEnd - mSelStart) + SequenceLength(c) <= limit;
 }
 
 void TextEditRecord::Delete()
@@ -318,6 +377,25 @@ void TextEditRecord::Click(SInt32 offset, bool extend)
     }
     mSelStart = std::min(mAnchor, offset);
     mSelEnd = std::max(mAnchor, offset);
+    mGoalX = -1;
+}
+
+void TextEditRecord::SelectWord(SInt32 offset)
+{
+    EndTyping();
+    offset = Boundary(offset);
+    SInt32 start = offset;
+    SInt32 end = offset;
+    if (offset < Length() && IsWordByte((unsigned char)mText[offset])) {
+        while (end < Length() && IsWordByte((unsigned char)mText[end])) ++end;
+        while (start > 0 && IsWordByte((unsigned char)mText[start - 1])) --start;
+    } else if (offset > 0 && IsWordByte((unsigned char)mText[offset - 1])) {
+        while (start > 0 && IsWordByte((unsigned char)mText[start - 1])) --start;
+    } else if (offset < Length() && !IsLineEnd(mText[offset])) {
+        end = NextChar(offset);  // a blank or a mark: that one character
+    }
+    mSelStart = mAnchor = start;
+    mSelEnd = end;
     mGoalX = -1;
 }
 

@@ -25,6 +25,8 @@ public:
 
     // Key codes the record acts on; every other character code is typed.
     enum : UInt8 {
+        kHome = 0x01,
+        kEnd = 0x04,
         kBackspace = 0x08,
         kLeftArrow = 0x1C,
         kRightArrow = 0x1D,
@@ -47,14 +49,20 @@ public:
     void SelectAll() { SetSelect(0, Length()); }
 
     // One typed key: a character replaces the selection; backspace deletes the selection
-    // or the character before the insertion point; the arrows move the insertion point.
-    // Typing and backspace are part of the open typing action.
+    // or the character before the insertion point; the arrows move the insertion point,
+    // Home and End to the start and end of its line. Typing and backspace are part of the
+    // open typing action. A character of several UTF-8 bytes comes one byte a key: it is
+    // typed only when the whole character fits, so the text never holds a broken one.
     void Key(UInt8 charCode);
+    // Whether typing the first byte of `typed` keeps the text within limit bytes and whole
+    // characters (a continuation byte fits only after the lead byte it belongs to).
+    bool CharacterFits(std::string_view typed, SInt32 limit) const;
     // Deletes the selection (nothing when it is empty), as part of the typing action.
     void Delete();
     // Forward delete: the selection, or the character after the insertion point.
     void ForwardDelete();
-    // Replaces the selection with the text (paste); its own undoable step.
+    // Replaces the selection with the text (paste; cut at the limit on a character
+    // boundary); its own undoable step.
     void Replace(std::string_view text);
     // The selected text.
     std::string SelectedText() const { return mText.substr(mSelStart, mSelEnd - mSelStart); }
@@ -81,6 +89,9 @@ public:
     // Mouse selection: a click puts the insertion point at the offset (extending from the
     // anchor when extend is set); a drag extends from the anchor of the last click.
     void Click(SInt32 offset, bool extend);
+    // A double click: selects the word at the offset (or the one character there that is
+    // not part of a word).
+    void SelectWord(SInt32 offset);
     void DragTo(SInt32 offset);
 
 private:
@@ -101,6 +112,8 @@ private:
     SInt32 PrevChar(SInt32 offset) const;
     SInt32 NextChar(SInt32 offset) const;
     SInt32 Boundary(SInt32 offset) const;
+    SInt32 RoomForTyping() const;
+    bool ContinuesCharacter() const;
     void Relayout();
     void MoveVertically(int direction);
 

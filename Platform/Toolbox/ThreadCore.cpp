@@ -19,6 +19,7 @@ struct Record {
     std::unique_ptr<Fibers::Fiber> fiber;
     State state = State::Suspended;
     bool isMain = false;
+    bool held = false;        // passed over while ready (the event loop during a dialog)
     bool timed = false;       // in the deadline set
     UInt64 deadline = 0;
     UInt64 order = 0;         // ties between equal deadlines go first come, first served
@@ -156,14 +157,27 @@ void PromoteDue()
     }
 }
 
+// The first ready thread that is not held.
+std::deque<Record*>::iterator FirstRunnable()
+{
+    auto& ready = S().ready;
+    return std::find_if(ready.begin(), ready.end(), [](const Record* r) { return !r->held; });
+}
+
+bool AnyRunnable()
+{
+    return FirstRunnable() != S().ready.end();
+}
+
 // The next thread to run; waits on the clock while none is ready.
 Record* PickNext()
 {
     for (;;) {
         PromoteDue();
-        if (!S().ready.empty()) {
-            Record* next = S().ready.front();
-            S().ready.pop_front();
+        auto it = FirstRunnable();
+        if (it != S().ready.end()) {
+            Record* next = *it;
+            S().ready.erase(it);
             return next;
         }
         const UInt64 earliest = EarliestDeadline();
@@ -312,17 +326,18 @@ void Yield(Record* first)
     }
     PromoteDue();
     auto& ready = S().ready;
-    if (ready.empty()) {
+    if (!AnyRunnable()) {
         return;
     }
     Record* self = S().current;
-    if (first != nullptr && first != self && first->state == State::Ready) {
+    if (first != nullptr && first != self && first->state == State::Ready && !first->held) {
         Unqueue(first);
         ready.push_front(first);
     }
     MakeReady(self);
-    Record* next = ready.front();
-    ready.pop_front();
+    const auto it = FirstRunnable();
+    Record* next = *it;
+    ready.erase(it);
     next->state = State::Running;
     S().current = next;
     Announce(next);
@@ -393,12 +408,19 @@ void WakeAll(WaitList& list, OSStatus result)
     }
 }
 
+void Hold(Record* r, bool held)
+{
+    if (r != nullptr) {
+        r->held = held;
+    }
+}
+
 bool AnyReady()
 {
     if (S().shutDown) {
         return false;
     }
-    if (!S().ready.empty()) {
+    if (AnyRunnable()) {
         return true;
     }
     if (S().timed.empty()) {
@@ -409,10 +431,10 @@ bool AnyReady()
 
 SInt64 MicrosecondsUntilNextWake()
 {
-    if (S().shutDown || (S().ready.empty() && S().timed.empty())) {
+    if (S().shutDown || (!AnyRunnable() && S().timed.empty())) {
         return -1;
     }
-    if (!S().ready.empty()) {
+    if (AnyRunnable()) {
         return 0;
     }
     const UInt64 earliest = EarliestDeadline();
@@ -425,14 +447,14 @@ bool OthersCanRun()
     if (S().shutDown) {
         return false;
     }
-    auto other = [](const Record* r) { return r != S().current; };
+    auto other = [](const Record* r) { return r != S().current && !r->held; };
     return std::any_of(S().ready.begin(), S().ready.end(), other) ||
            std::any_of(S().timed.begin(), S().timed.end(), other);
 }
 
 void WaitForNextWake()
 {
-    if (S().shutDown || !S().ready.empty() || S().timed.empty()) {
+    if (S().shutDown || AnyRunnable() || S().timed.empty()) {
         return;
     }
     Clocks::Current().WaitUntil(EarliestDeadline());

@@ -65,6 +65,10 @@ OSStatus Wait(WaitList& list, UInt64 timeoutMicroseconds, OSStatus timeoutResult
 ThreadID WakeFirst(WaitList& list, OSStatus result);
 void WakeAll(WaitList& list, OSStatus result);
 
+// A held thread stays in the ready queue but is passed over until it is let go (the event
+// loop while another thread's dialog runs its own loop).
+void Hold(Record* record, bool held);
+
 bool AnyReady();
 SInt64 MicrosecondsUntilNextWake();
 bool OthersCanRun();

@@ -118,6 +118,11 @@ Boolean LColorEditView::HandleKeyPress(const EventRecord& inKeyEvent)
         ScrollToSelection();
         break;
     case keyStatus_ExtraEdit: {
+        if (charCode == char_Home || charCode == char_End) {
+            TEKey(charCode, mTextEditH);  // to the start or end of the line
+            ScrollToSelection();
+            break;
+        }
         if (charCode != char_FwdDelete) {
             return passUp();
         }

@@ -8,7 +8,15 @@
 #include "Threads.h"
 #include "UMainThread.h"
 
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <tuple>
+#include <unistd.h>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -403,21 +411,79 @@ TEST(ThreadsShutdown, ShutdownFromAThreadReturnsToTheMainThreadForGood)
 
 volatile bool gKeepGoing = true;
 
+// Frames larger than the guard: without page-by-page probing they would step over it.
+constexpr std::size_t kHugeFrame = std::size_t(96) << 10;
+
 int Bottomless(int depth)
 {
-    volatile char frame[4096];
+    volatile char frame[kHugeFrame];
     frame[0] = char(depth);
     return gKeepGoing ? Bottomless(depth + 1) + frame[0] : frame[0];
 }
 
+// The inaccessible mapping right below the readable stack that holds `local`, from the
+// process's own map of its memory.
+std::pair<std::uintptr_t, std::uintptr_t> GuardBelow(const void* local)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(local);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::uintptr_t prevLow = 0, prevHigh = 0;
+    std::string prevPerms;
+    while (std::getline(maps, line)) {
+        std::uintptr_t low = 0, high = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &low, &high, perms) != 3) continue;
+        if (low <= at && at < high) {
+            return prevHigh == low && prevPerms == "---p" ? std::make_pair(prevLow, prevHigh)
+                                                          : std::make_pair(std::uintptr_t(0), std::uintptr_t(0));
+        }
+        prevLow = low;
+        prevHigh = high;
+        prevPerms = perms;
+    }
+    return {0, 0};
+}
+
+std::uintptr_t gGuardLow = 0;
+std::uintptr_t gGuardHigh = 0;
+
+void OnOverflow(int, siginfo_t* info, void*)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const bool inGuard = gGuardLow <= address && address < gGuardHigh;
+    const char* text = inGuard ? "fault in the guard\n" : "fault outside the guard\n";
+    [[maybe_unused]] ssize_t n = write(2, text, std::strlen(text));
+    _exit(inGuard ? 3 : 4);
+}
+
 TEST(ThreadsStack, OverflowHitsTheGuardPage)
 {
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
-            StartThread([] { Bottomless(0); });
+            // The fault is taken on a stack of its own: the fiber's stack has no room left.
+            static char altStack[1 << 16];
+            stack_t alt{};
+            alt.ss_sp = altStack;
+            alt.ss_size = sizeof altStack;
+            sigaltstack(&alt, nullptr);
+            struct sigaction action{};
+            action.sa_sigaction = OnOverflow;
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+            sigaction(SIGSEGV, &action, nullptr);
+            sigaction(SIGBUS, &action, nullptr);
+            StartThread([] {
+                volatile char here = 0;
+                std::tie(gGuardLow, gGuardHigh) = GuardBelow(const_cast<const char*>(&here));
+                if (gGuardHigh - gGuardLow < (std::uintptr_t(64) << 10)) {
+                    std::fprintf(stderr, "guard of %zu bytes\n", std::size_t(gGuardHigh - gGuardLow));
+                    _exit(5);
+                }
+                Bottomless(0);
+            });
             LThread::Yield();
         },
-        "");
+        ::testing::ExitedWithCode(3), "fault in the guard");
 }
 
 }  // namespace

@@ -5,18 +5,25 @@
 #include "LAttachable.h"
 #include "LException.h"
 #include "LThread.h"
+#include "LTextEditView.h"
 #include "LWindow.h"
+#include "TextEditRecord.h"
 #include "LambdaThread.h"
 #include "PaneTestSupport.h"
 #include "HostModal.h"
 #include "WindowHost.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <unistd.h>
@@ -123,6 +130,112 @@ TEST(Application, KeysGoToTheWindowsTargetAndClimbWhenNotHandled)
     EXPECT_EQ(window->GetWindowTarget(), window);
 }
 
+LTextEditView* MakeField(LWindow* window, const char* text)
+{
+    SPaneInfo info;
+    info.width = 200;
+    info.height = 20;
+    info.left = 10;
+    info.top = 10;
+    info.superView = window;
+    auto* field = new LTextEditView(info, SViewInfo(), UInt16(textAttr_Editable | textAttr_Selectable), 0);
+    field->SetTextPtr(text, SInt32(std::strlen(text)));
+    return field;
+}
+
+std::string TextOf(const LTextEditView* field)
+{
+    return (*field->GetMacTEH())->record->Text();
+}
+
+// Opens the menu that holds the item (its state is asked then) and chooses the item.
+void ChooseMenuItem(LWindow* window, const char* itemText)
+{
+    for (QMenu* menu : window->GetHostWidget()->findChildren<QMenu*>()) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QString::fromUtf8(itemText)) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no menu item " << itemText;
+}
+
+// The Edit commands reach the target field of the window in front through the commander
+// chain: their keys through that window's host, the items through the one menu bar (which
+// here lies on the other window).
+TEST(Application, EditCommandsAndTheirKeysReachTheFrontWindowsTargetField)
+{
+    TestApp app;
+    SWindowInfo withMenuBar;
+    withMenuBar.menuBar = true;
+    auto* mainWindow = new LWindow(withMenuBar, &app);
+    auto* front = new LWindow(SWindowInfo(), &app);
+    mainWindow->Show();
+    front->Show();
+    LTextEditView* mainField = MakeField(mainWindow, "main text");
+    LTextEditView* field = MakeField(front, "hello world");
+    LCommander::SwitchTarget(mainField);
+    LCommander::SwitchTarget(field);
+    QGuiApplication::clipboard()->clear();
+
+    struct Step {
+        const char* what;
+        Qt::Key key;            // Ctrl and this key, sent to the front window
+        const char* menuItem;   // or this item of the menu bar
+        const char* expectText;
+        SInt16 selStart, selEnd;
+        const char* expectClipboard;
+    };
+    const Step steps[] = {
+        {"Ctrl+A selects all", Qt::Key_A, nullptr, "hello world", 0, 11, ""},
+        {"Ctrl+C copies", Qt::Key_C, nullptr, "hello world", 0, 11, "hello world"},
+        {"Ctrl+X cuts", Qt::Key_X, nullptr, "", 0, 0, "hello world"},
+        {"Ctrl+V pastes", Qt::Key_V, nullptr, "hello world", 11, 11, "hello world"},
+        {"Ctrl+Z undoes", Qt::Key_Z, nullptr, "", 0, 0, "hello world"},
+        {"Undo again redoes", Qt::Key_unknown, "Redo Typing", "hello world", 11, 11, "hello world"},
+        {"Select All", Qt::Key_unknown, "Select All", "hello world", 0, 11, "hello world"},
+        {"Clear", Qt::Key_unknown, "Clear", "", 0, 0, "hello world"},
+        {"Paste", Qt::Key_unknown, "Paste", "hello world", 11, 11, "hello world"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.menuItem != nullptr) {
+            ChooseMenuItem(mainWindow, step.menuItem);
+        } else {
+            QKeyEvent key(QEvent::KeyPress, step.key, Qt::ControlModifier, QString(QChar(step.key - Qt::Key_A + 1)));
+            QCoreApplication::sendEvent(front->GetContentWidget(), &key);
+            EXPECT_TRUE(key.isAccepted());
+        }
+        EXPECT_EQ(TextOf(field), step.expectText);
+        EXPECT_EQ((*field->GetMacTEH())->selStart, step.selStart);
+        EXPECT_EQ((*field->GetMacTEH())->selEnd, step.selEnd);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), step.expectClipboard);
+    }
+    EXPECT_EQ(TextOf(mainField), "main text");
+}
+
+// A key equivalent of a menu item that the chain disables does nothing, and Ctrl with a key
+// that no item has goes to the target as any key.
+TEST(Application, KeyEquivalentsFollowTheItemsStateWhenTheKeyComes)
+{
+    TestApp app;
+    auto* window = new LWindow(SWindowInfo(), &app);
+    LTextEditView* field = MakeField(window, "abc");
+    LCommander::SwitchTarget(field);
+    TESetSelect(1, 1, field->GetMacTEH());
+    QGuiApplication::clipboard()->setText("zz");
+    window->DispatchKey(MakeKeyEvent('x', 0, cmdKey));  // Cut with nothing selected: disabled
+    EXPECT_EQ(TextOf(field), "abc");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "zz");
+    window->DispatchKey(MakeKeyEvent('v', 0, cmdKey));
+    EXPECT_EQ(TextOf(field), "azzbc");
+    window->DispatchKey(MakeKeyEvent('q', 0, cmdKey));  // Quit climbs to the application
+    EXPECT_EQ(app.quitRequests, 1);
+}
+
 TEST(Application, ExceptionsFromHostCallbacksAreDropped)
 {
     TestApp app;
@@ -216,17 +329,26 @@ TEST(ApplicationRun, NilPointerExceptionIsDroppedAndTheLoopGoesOn)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ApplicationRun, SigtermReachesDoQuit)
+// Each signal that ends a session (a kill, Ctrl+C, the terminal closing) asks to quit.
+class ApplicationQuitSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ApplicationQuitSignal, ReachesDoQuit)
 {
+    const int signal = GetParam();
     EXPECT_EXIT(
         {
             TestApp app;
-            app.onStartUp = [] { kill(getpid(), SIGTERM); };
+            app.onStartUp = [signal] { kill(getpid(), signal); };
             app.Run();
             std::exit(app.quitRequests == 1 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ApplicationQuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
 
 TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)
 {

@@ -2,6 +2,8 @@
 #include "LControl.h"
 #include "LException.h"
 #include "LListener.h"
+#include "LMenuBar.h"
+#include "WindowHost.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
 #include "LStdControl.h"
@@ -17,6 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QtTest/QTest>
 #include <QMenu>
 #include <QTimer>
 #include <QCoreApplication>
@@ -29,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -411,6 +419,165 @@ TEST_F(ControlsWindow, TabMovesTheTargetBetweenTheFields)
     view->ProcessKeyPress(MakeKeyEvent(kTabCharCode, vkey_Tab));
     EXPECT_TRUE(edit->IsTarget());
     view->ProcessKeyPress(MakeKeyEvent(kTabCharCode, vkey_Tab, shiftKey));
+}
+
+std::string FieldText(const LTextEditView* field)
+{
+    Str255 text;
+    field->GetDescriptor(text);
+    return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+}
+
+// The keys of a one-line field as its window hands them on: what each does to the text and
+// the insertion point, and whether it beeps.
+TEST_F(ControlsWindow, EditFieldKeys)
+{
+    struct Row {
+        const char* name;
+        UInt8 charCode;
+        UInt8 keyCode;
+        const char* text;  // the field's text before; the insertion point after "ab"
+        bool editable;
+        SInt16 maxChars;
+        const char* expectText;
+        SInt16 expectCaret;
+        bool beeps;
+    };
+    const Row rows[] = {
+        {"forward delete deletes", kDeleteCharCode, vkey_FwdDelete, "abcd", true, 255, "abd", 2, false},
+        {"Home moves to the start", kHomeCharCode, vkey_Home, "abcd", true, 255, "abcd", 0, false},
+        {"End moves to the end", kEndCharCode, vkey_End, "abcd", true, 255, "abcd", 4, false},
+        {"page up neither types nor moves", kPageUpCharCode, vkey_PageUp, "abcd", true, 255, "abcd", 2, false},
+        {"page down neither types nor moves", kPageDownCharCode, vkey_PageDown, "abcd", true, 255, "abcd", 2, false},
+        {"a character is typed", 'x', 0, "abcd", true, 255, "abxcd", 3, false},
+        {"a full field refuses one more", 'x', 0, "abcd", true, 4, "abcd", 2, true},
+        {"a full field refuses a lead byte", 0xC3, 0, "abcd", true, 5, "abcd", 2, true},
+        {"a field that is not editable takes no typing", 'x', 0, "abcd", false, 255, "abcd", 2, false},
+        {"a field that is not editable keeps its text", kDeleteCharCode, vkey_FwdDelete, "abcd", false, 255, "abcd", 2, false},
+    };
+    auto* field = dynamic_cast<LEditField*>(window->FindPaneByID(6));
+    ASSERT_NE(field, nullptr);
+    LCommander::SwitchTarget(field);
+    const UInt16 attributes = field->GetAttributes();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        field->SetAttributes(row.editable ? UInt16(attributes | textAttr_Editable) : UInt16(attributes & ~textAttr_Editable));
+        field->SetMaxChars(row.maxChars);
+        field->SetTextPtr(row.text, SInt32(std::strlen(row.text)));
+        TESetSelect(2, 2, field->GetMacTEH());
+        const UInt32 beeps = CountSysBeeps();
+        field->HandleKeyPress(MakeKeyEvent(row.charCode, row.keyCode));
+        EXPECT_EQ(FieldText(field), row.expectText);
+        EXPECT_EQ((*field->GetMacTEH())->selStart, row.expectCaret);
+        EXPECT_EQ((*field->GetMacTEH())->selEnd, row.expectCaret);
+        EXPECT_EQ(CountSysBeeps() - beeps, row.beeps ? 1u : 0u);
+    }
+    field->SetAttributes(attributes);
+}
+
+// A double click on a field selects the word under the mouse.
+TEST_F(ControlsWindow, DoubleClickSelectsAWord)
+{
+    auto* field = Pane<LEditField>(6);
+    ASSERT_TRUE(field);
+    const Point inWorld = TEGetPoint(8, field->GetMacTEH());  // inside "world"
+    const Point at{SInt16(inWorld.v + 2), SInt16(inWorld.h + 1)};
+    ClickAt(at);
+    EXPECT_EQ((*field->GetMacTEH())->selStart, (*field->GetMacTEH())->selEnd);
+    ClickAt(at);
+    EXPECT_EQ((*field->GetMacTEH())->selStart, 6);
+    EXPECT_EQ((*field->GetMacTEH())->selEnd, 11);
+}
+
+// Only the target field's caret blinks: the field that lost the target is told so.
+TEST_F(ControlsWindow, OnlyTheTargetFieldsCaretBlinks)
+{
+    auto* edit = Pane<LEditField>(6);
+    auto* view = Pane<LTextEditView>(12);
+    ASSERT_TRUE(edit && view);
+    LCommander::SwitchTarget(edit);
+    LCommander::SwitchTarget(view);
+    EXPECT_FALSE((*edit->GetMacTEH())->active);
+    EXPECT_TRUE((*view->GetMacTEH())->active);
+    EXPECT_EQ(edit->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
+    EXPECT_NE(view->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
+}
+
+// A target that goes away hands the target to its super-commander.
+TEST_F(ControlsWindow, ADeletedTargetHandsTheTargetToItsSuperCommander)
+{
+    auto* field = Pane<LEditField>(6);
+    ASSERT_TRUE(field);
+    LCommander::SwitchTarget(field);
+    LCommander* super = field->GetSuperCommander();
+    ASSERT_NE(super, nullptr);
+    delete field;
+    EXPECT_EQ(LCommander::GetTarget(), super);
+    EXPECT_EQ(window->GetWindowTarget(), super);
+}
+
+// Closing a window while one of its controls tracks the mouse: a key or a close request
+// meanwhile does not reach the program (the tracking looks at the mouse alone), and a window
+// the program closes meanwhile is deleted only once the tracking is over. The button is
+// really held: the press and the release come as the window system sends them.
+TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
+{
+    enum How { CtrlW, CloseBox, ProgramCloses };
+    struct Row {
+        const char* what;
+        How how;
+    };
+    LMenuBar menuBar(128);  // its File menu's Close takes Ctrl+W
+    for (const Row& row : {Row{"Ctrl+W", CtrlW}, Row{"the close box", CloseBox}, Row{"the program", ProgramCloses}}) {
+        SCOPED_TRACE(row.what);
+        LWindow* tracked = LWindow::CreateWindowFromFile(IOT_TEST_LAYOUTS "/controls.layout", nullptr);
+        ASSERT_NE(tracked, nullptr);
+        tracked->Show();
+        auto* button = dynamic_cast<LControl*>(tracked->FindPaneByID(1));
+        ASSERT_NE(button, nullptr);
+        Recorder clicks;
+        button->AddListener(&clicks);
+        const Point centre = Centre(button);
+        const QPoint at(centre.h, centre.v);
+        QWidget* content = tracked->GetContentWidget();
+        auto listed = [tracked] {
+            const auto& list = LWindow::GetWindowList();
+            return std::find(list.begin(), list.end(), tracked) != list.end();
+        };
+        bool listedWhileHeld = false;
+        bool visibleWhileHeld = false;
+        QTimer::singleShot(20, [&] {
+            switch (row.how) {
+            case CtrlW:
+                QCoreApplication::postEvent(content, new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
+                break;
+            case CloseBox: QCoreApplication::postEvent(tracked->GetHostWidget(), new QCloseEvent); break;
+            case ProgramCloses:
+                tracked->DoClose();
+                Host::AfterHostEvent();
+                break;
+            }
+        });
+        QTimer::singleShot(120, [&] {
+            listedWhileHeld = listed();
+            visibleWhileHeld = listedWhileHeld && tracked->IsVisible();
+            QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, at);
+        });
+        QCursor::setPos(content->mapToGlobal(at));
+        QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, at);  // returns after the release
+        EXPECT_TRUE(listedWhileHeld);
+        EXPECT_EQ(clicks.heard, (Heard{{250, 0}}));
+        if (row.how == ProgramCloses) {
+            EXPECT_FALSE(visibleWhileHeld);
+            EXPECT_FALSE(listed());  // deleted once the press's event was over
+        } else {
+            EXPECT_TRUE(visibleWhileHeld);
+            EXPECT_TRUE(listed());
+            QCoreApplication::processEvents();  // nothing of the dropped events comes later
+            EXPECT_TRUE(listed());
+            delete tracked;
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "Dialogs.h"
 
 #include "Files.h"
+#include "HostApp.h"
 #include "HostDialogs.h"
 #include "HostModal.h"
+#include "LThread.h"
+#include "LambdaThread.h"
 #include "UNavServicesDialogs.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,101 @@ TEST_F(DialogsTest, NoModalDialogOpensInsideAnother)
     EXPECT_FALSE(innerSave);
     EXPECT_EQ(presenter.alerts.size(), 1u) << "the inner alert was never shown";
     EXPECT_TRUE(presenter.saves.empty());
+}
+
+// The person takes their time: the presenter's own event loop runs until `done` (or a
+// few seconds pass), as a dialog's loop runs until it is answered.
+void WaitLikeAPerson(const std::function<bool()>& done)
+{
+    Host::EnsureApplication();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A worker's transfers go on while an alert is up: its figures are the storage's alone.
+TEST_F(DialogsTest, AWorkerKeepsRunningWhileAnAlertIsUp)
+{
+    int turns = 0;
+    bool stop = false;
+    bool done = false;
+    StartThread([&] {
+        while (!stop) {
+            ++turns;
+            LThread::Yield();
+        }
+        done = true;
+    });
+    int turnsWhileUp = 0;
+    presenter.duringAlert = [&] {
+        const int before = turns;
+        WaitLikeAPerson([&] { return turns - before >= 50; });
+        turnsWhileUp = turns - before;
+    };
+    const AlertStdAlertParamRec params = ProgramParams();
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x05" "alert"), nullptr, &params, nullptr), noErr);
+    EXPECT_GE(turnsWhileUp, 50);
+    stop = true;
+    ThreadScheduler::RunUntil([&] { return done; });
+    EXPECT_TRUE(done);
+}
+
+// An alert of a cooperative thread (the timer thread, a worker) also lets the workers run;
+// the event loop's thread waits meanwhile, and a second thread's alert waits for the first
+// to close instead of being lost.
+TEST_F(DialogsTest, AThreadsAlertHoldsTheEventLoopAndASecondAlertWaitsItsTurn)
+{
+    int turns = 0;
+    bool stop = false;
+    int finished = 0;
+    bool mainBack = false;
+    bool mainBackWhileUp = true;
+    bool secondAsked = false;
+    int turnsWhileUp = 0;
+    OSErr firstResult = 1, secondResult = 1;
+    presenter.duringAlert = [&] {
+        if (presenter.alerts.size() != 1) return;
+        const int before = turns;
+        WaitLikeAPerson([&] { return secondAsked && turns - before >= 50; });
+        turnsWhileUp = turns - before;
+        mainBackWhileUp = mainBack;
+    };
+    const AlertStdAlertParamRec params = ProgramParams();
+    StartThread([&] {
+        firstResult = StandardAlert(kAlertPlainAlert, P("\x05" "first"), nullptr, &params, nullptr);
+        ++finished;
+    });
+    StartThread([&] {
+        while (!stop) {
+            ++turns;
+            LThread::Yield();
+        }
+        ++finished;
+    });
+    StartThread([&] {
+        while (presenter.alerts.empty()) LThread::Yield();
+        secondAsked = true;
+        secondResult = StandardAlert(kAlertPlainAlert, P("\x06second"), nullptr, &params, nullptr);
+        ++finished;
+    });
+    LThread::Yield();
+    mainBack = true;
+    ThreadScheduler::RunUntil([&] { return firstResult != 1 && secondResult != 1; });
+    stop = true;
+    ThreadScheduler::RunUntil([&] { return finished == 3; });
+    EXPECT_EQ(finished, 3);
+    EXPECT_GE(turnsWhileUp, 50);
+    EXPECT_FALSE(mainBackWhileUp) << "the event loop's thread ran inside another thread's dialog";
+    EXPECT_EQ(firstResult, noErr);
+    EXPECT_EQ(secondResult, noErr);
+    ASSERT_EQ(presenter.alerts.size(), 2u);
+    EXPECT_EQ(presenter.alerts[0].message, "first");
+    EXPECT_EQ(presenter.alerts[1].message, "second");
 }
 
 TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)

@@ -99,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"UndoTwiceRedoes", "hello", 5, 5, {K('!'), kUndo, kUndo}, "hello!", 6, 6},
         EditCase{"ArrowsEndTheTypingActionButItStaysUndoable", "x", 1, 1, {K('a'), K(0x1C), kUndo}, "x", 1, 1},
         EditCase{"TypingAfterAnArrowStartsANewAction", "x", 1, 1, {K('a'), K(0x1C), K('b'), kUndo}, "xa", 1, 1},
-        EditCase{"ForwardDeleteIsPartOfTyping", "abc", 0, 0, {kFwd, kFwd, kUndo}, "abc", 0, 0}),
+        EditCase{"ForwardDeleteIsPartOfTyping", "abc", 0, 0, {kFwd, kFwd, kUndo}, "abc", 0, 0},
+        EditCase{"HomeGoesToTheStartOfTheLine", "ab\rcdef", 5, 5, {K(0x01)}, "ab\rcdef", 3, 3},
+        EditCase{"EndGoesToTheEndOfTheLine", "abcd\ref", 1, 1, {K(0x04)}, "abcd\ref", 4, 4},
+        EditCase{"HomeCollapsesASelectionToItsLineStart", "ab\rcdef", 4, 7, {K(0x01)}, "ab\rcdef", 3, 3},
+        EditCase{"EndOnTheLastLineGoesToTheEndOfTheText", "ab\rcd", 3, 3, {K(0x04)}, "ab\rcd", 5, 5},
+        EditCase{"HomeAndEndNeitherTypeNorDelete", "abc", 1, 1, {K(0x04), K(0x01)}, "abc", 0, 0}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(TextEditRecord, SetTextPutsTheInsertionPointAtTheEndAndForgetsUndo)
@@ -129,6 +134,58 @@ TEST(TextEditRecord, NeverHoldsMoreThanItsLimit)
     EXPECT_EQ(r.Length(), TextEditRecord::kMaxLength);
 }
 
+// The limit falls inside a character of several bytes: whichever way the text comes in,
+// the record keeps whole characters only.
+struct LimitCase {
+    const char* name;
+    int room;           // bytes free below the limit before the input
+    enum Route { Set, Paste, Type } route;
+    const char* input;
+    const char* kept;   // what of the input the record holds afterwards
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextEditRecordLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(TextEditRecordLimit, CutsAtACharacterBoundary)
+{
+    const LimitCase& c = GetParam();
+    const std::string fill(size_t(TextEditRecord::kMaxLength - c.room), 'x');
+    TextEditRecord r;
+    switch (c.route) {
+    case LimitCase::Set: r.SetText(fill + c.input); break;
+    case LimitCase::Paste:
+        r.SetText(fill);
+        r.Replace(c.input);
+        break;
+    case LimitCase::Type:
+        r.SetText(fill);
+        for (const char* p = c.input; *p != 0; ++p) r.Key(UInt8(*p));
+        break;
+    }
+    EXPECT_EQ(r.Text(), fill + c.kept);
+    EXPECT_EQ(r.SelStart(), r.Length());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextEditRecordLimit,
+    ::testing::Values(
+        LimitCase{"SetTextDropsATwoByteCharacterCutAfterItsLead", 1, LimitCase::Set, "\xC3\xA9", ""},
+        LimitCase{"SetTextDropsAThreeByteCharacterCutInside", 2, LimitCase::Set, "\xE2\x82\xAC", ""},
+        LimitCase{"SetTextDropsAFourByteCharacterCutInside", 3, LimitCase::Set, "\xF0\x9F\x98\x80", ""},
+        LimitCase{"SetTextKeepsACharacterEndingAtTheLimit", 3, LimitCase::Set, "\xE2\x82\xACy", "\xE2\x82\xAC"},
+        LimitCase{"PasteStopsBeforeACharacterThatDoesNotFit", 4, LimitCase::Paste, "ab\xE2\x82\xAC", "ab"},
+        LimitCase{"PasteKeepsACharacterThatFits", 5, LimitCase::Paste, "ab\xE2\x82\xAC", "ab\xE2\x82\xAC"},
+        LimitCase{"TypingRefusesACharacterThatDoesNotFit", 1, LimitCase::Type, "\xC3\xA9", ""},
+        LimitCase{"TypingRefusesAThreeByteCharacterWithTwoBytesFree", 2, LimitCase::Type, "\xE2\x82\xAC", ""},
+        LimitCase{"TypingTakesACharacterThatFits", 2, LimitCase::Type, "\xC3\xA9", "\xC3\xA9"},
+        LimitCase{"TypingTakesACharacterAfterOneThatWasRefused", 2, LimitCase::Type, "\xE2\x82\xAC\xC3\xA9", "\xC3\xA9"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
 TEST(TextEditRecord, WrapsAfterTheLastBlankThatFits)
 {
     TextEditRecord r;
@@ -151,6 +208,25 @@ TEST(TextEditRecord, ClickAndDragSelectFromTheAnchor)
     r.Click(7, true);
     EXPECT_EQ(r.SelStart(), 5);
     EXPECT_EQ(r.SelEnd(), 7);
+}
+
+// A double click selects the word under it; between words, the one character there.
+TEST(TextEditRecord, SelectWordTakesTheWordAtTheOffset)
+{
+    struct Row {
+        int offset;
+        int start;
+        int end;
+    };
+    const std::string text = "Home:t\xC3\xA9sts  IOT0.tio";
+    for (const Row& row : {Row{0, 0, 4}, Row{2, 0, 4}, Row{4, 0, 4}, Row{5, 5, 11}, Row{7, 5, 11}, Row{11, 5, 11},
+                           Row{12, 12, 13}, Row{13, 13, 17}, Row{19, 18, 21}, Row{21, 18, 21}}) {
+        TextEditRecord r;
+        r.SetText(text);
+        r.SelectWord(row.offset);
+        EXPECT_EQ(r.SelStart(), row.start) << row.offset;
+        EXPECT_EQ(r.SelEnd(), row.end) << row.offset;
+    }
 }
 
 TEST(TextEdit, RecordFieldsAndTextHandleFollowEveryCall)

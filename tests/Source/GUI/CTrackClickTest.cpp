@@ -50,6 +50,8 @@ TEST(CTrackClick, ScrollBarMeasuresFromItsArrows)
         {1, {0, 0, 100, 200, 50, 156, true, 50}},
         // Both arrows at the right end: the last 24 pixels measure from their own start.
         {2, {50, 0, 100, 200, 0, 190, true, 8}},
+        {2, {50, 0, 100, 200, 0, 176, true, 0}},    // the arrows' first pixel: their own start
+        {2, {50, 0, 100, 200, 0, 175, true, 99}},   // the last pixel before them: the track's
         {2, {50, 0, 100, 200, 0, 40, true, 23}},
         {2, {50, 0, 100, 200, 0, 75, false, 0}},
         {0, {50, 0, 100, 200, 0, 190, true, 8}},    // any style but 1 reads as 2

@@ -197,6 +197,15 @@ TEST_F(EditPopup, EditingKeysAndTheTypingLimit)
     EXPECT_EQ(FieldText(*combo), "c");
     TypeKey(*field, char_Return, vkey_Return);  // never typed
     EXPECT_EQ(FieldText(*combo), "c");
+    // Home and End move the insertion point to the line's start and end and change nothing.
+    SetFieldText(*combo, "abc");
+    TESetSelect(1, 1, field->GetMacTEH());
+    TypeKey(*field, char_End, vkey_End);
+    EXPECT_EQ((*field->GetMacTEH())->selStart, 3);
+    TypeKey(*field, char_Home, vkey_Home);
+    EXPECT_EQ((*field->GetMacTEH())->selEnd, 0);
+    EXPECT_EQ(FieldText(*combo), "abc");
+    SetFieldText(*combo, "c");
     EXPECT_EQ(top.keys, (std::vector<UInt8>{char_Return}));
 
     // A full field refuses typed characters with a beep; one short of it takes one more.
