@@ -18,6 +18,7 @@
 #include "LThread.h"
 #include "MACWorker.h"
 #include "PosixFileWorker.h"
+#include "PosixFiles.h"
 #include "SelfTestFileWorker.h"
 
 #include <cstdio>
@@ -179,9 +180,20 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!file.empty()) {
+        // The laid-out file is taken as the worker's own, so that a write phase writes over it.
         const std::string listed = std::string(p.drivePath.GetChars()) + file;
+        const int fd = posix::open((folder + file).c_str(), O_RDONLY | O_NOFOLLOW);
+        FileIdentity identity;
+        const bool found = fd >= 0 && posix::IdentityOf(fd, identity);
+        if (fd >= 0) {
+            posix::close(fd);
+        }
+        if (!found) {
+            std::fprintf(stderr, "no file %s%s\n", folder.c_str(), file.c_str());
+            return 1;
+        }
         w.fileList.AddFile(listed.c_str());
-        w.NoteCreatedFile(listed.c_str());
+        w.NoteCreatedFile(listed.c_str(), identity);
     }
 
     bool finished = false;

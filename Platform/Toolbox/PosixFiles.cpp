@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace posix {
@@ -445,6 +447,20 @@ int lstat(const char* path, struct ::stat* status)
 time_t time(time_t* out)
 {
     return Clocks::Time(out);
+}
+
+bool IdentityOf(int fd, FileIdentity& identity)
+{
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    int generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0)
+        generation = 0;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    identity.generation = static_cast<unsigned int>(generation);
+    return true;
 }
 
 CacheMode NoCacheMode(int fd)

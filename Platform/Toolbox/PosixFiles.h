@@ -82,6 +82,18 @@ int stat(const char* path, struct ::stat* status);
 int lstat(const char* path, struct ::stat* status);
 time_t time(time_t* out);
 
+// What tells one file from another: its device, its inode and the inode's generation
+// (0 where the file system keeps none), so that a file made anew in a freed inode of the
+// same number is another file.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long generation = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open descriptor; false when fstat fails.
+bool IdentityOf(int fd, FileIdentity& identity);
+
 // What the no-cache control gave a descriptor.
 enum class CacheMode { Cached, Direct, ColdBuffered };
 CacheMode NoCacheMode(int fd);

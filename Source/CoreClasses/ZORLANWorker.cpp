@@ -392,7 +392,8 @@ public:
 protected:
     bool Exists(const char*) override { return false; }  // the search is the worker's own
 
-    OpenResult Open(Direction direction, const char* name, bool) override
+    // The client tells no file identity: its files are known by the names it made.
+    OpenResult Open(Direction direction, const char* name, const FileIdentity*) override
     {
         const bool writing = direction == kWrite;
         const OpenLines& lines = writing ? kWriteOpenLines : kReadOpenLines;
@@ -460,13 +461,14 @@ protected:
             outcome.number);
     }
 
-    void Close() override
+    int Close() override
     {
         if (handle != 0 && Client() != nullptr) {
             Client()->CloseFile(handle);
         }
         handle = 0;
         ReleaseReservation();
+        return 0;
     }
 
     void* TakeBuffer(Direction, UInt32 bytes) override
@@ -762,9 +764,14 @@ SInt32 ZORLANWorker::VCleanupFiles()
     if (client == nullptr) {
         return -1;
     }
-    // D4: the results of the conversions and of the deletion are not looked at.
+    // D4: the results of the conversions and of the deletion are not looked at. Only a
+    // file this worker made (by its scratch-name search) is deleted: the client tells no
+    // file identity, so its name is what is known of it.
     CString listed;
     while (fileListPtr->RemoveFileThreadSafe(listed)) {
+        if (!TakeCreatedFile(listed)) {
+            continue;
+        }
         char path[kConvertedPathBytes];
         std::snprintf(path, sizeof path, "%s", listed.GetChars());
         bool varnex = false;

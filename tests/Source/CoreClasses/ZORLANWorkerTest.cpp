@@ -587,9 +587,14 @@ TEST_F(ZORLANWorkerTest, LoopedSharedRunNeverWritesTheSharedFile)
 
 TEST_F(ZORLANWorkerTest, CleanUpDeletesTheListedFilesThroughTheClient)
 {
-    w.fileList.AddFile("\\\\vx\\share\\dir\\IOT0.tio");
-    w.fileList.AddFile("san:media:\\IOT1.tio");
-    w.fileList.AddFile("\\\\ps\\srv\\IOT2.tio");
+    // Files the worker made, and between them one that only came onto the list.
+    for (const char* path : {"\\\\vx\\share\\dir\\IOT0.tio", "san:media:\\IOT1.tio", "\\\\ps\\srv\\clip.mxf",
+                             "\\\\ps\\srv\\IOT2.tio"}) {
+        w.fileList.AddFile(path);
+        if (std::string(path).find("IOT") != std::string::npos) {
+            w.NoteCreatedFile(path);
+        }
+    }
     EXPECT_EQ(w.VCleanupFiles(), 0);
     const auto deletions = fake.Calls(Op::DeleteFile);
     ASSERT_EQ(deletions.size(), 3u);
