@@ -3,17 +3,15 @@
 #include "Clocks.h"
 #include "FilePaths.h"
 #include "PosixFiles.h"
+#include "FifoWatchdog.h"
 #include "TestFolder.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -196,39 +194,6 @@ TEST_F(PosixFiles, OpenMapsPathsAndUsesSafeFlags)
     EXPECT_EQ(posix::unlink("Home:made.tio"), 0);
     EXPECT_EQ(posix::stat((folder / "made.tio").c_str(), &st), -1);
 }
-
-// Opens a FIFO's two ends without blocking after a while, so that an open blocked on it
-// returns (and the test fails) instead of hanging the suite.
-class FifoWatchdog {
-public:
-    explicit FifoWatchdog(std::string path)
-        : thread_([this, path] {
-              for (int i = 0; i < 200 && !done_; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (done_)
-                  return;
-              fired_ = true;
-              int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-              int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-              std::this_thread::sleep_for(std::chrono::milliseconds(100));
-              ::close(writer);
-              ::close(reader);
-          })
-    {
-    }
-    ~FifoWatchdog()
-    {
-        done_ = true;
-        thread_.join();
-    }
-    // True once it had to release a blocked open.
-    bool Fired() const { return fired_; }
-
-private:
-    std::atomic<bool> done_{false};
-    std::atomic<bool> fired_{false};
-    std::thread thread_;
-};
 
 TEST_F(PosixFiles, OpenNeverWaitsOnASpecialFile)
 {

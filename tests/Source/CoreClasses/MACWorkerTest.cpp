@@ -246,6 +246,40 @@ TEST_F(MACWorkerTest, FullFileSystem)
     EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("full/other")), Bytes(3 << 20, 'o'));
 }
 
+// With less free space than the maximum file size, the sample is as large as the free
+// space, whether or not that is a whole number of fill blocks, and the read test runs.
+TEST_F(MACWorkerTest, LowFreeSpaceGivesASmallerSampleThatIsRead)
+{
+    for (const char* size : {"20m", "22m", "23040k"}) {
+        SCOPED_TRACE(size);
+        TmpfsMount low(folder.Posix("low"), std::string("size=") + size);
+        REQUIRE_MOUNTED(low);
+        struct statvfs vfs;
+        statvfs(folder.Posix("low").c_str(), &vfs);
+        const UInt64 freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
+        MACWorker worker;
+        IOTestParameters p = Settings(folder.Colon("low:"));
+        p.maxFileSizeMB = 100;
+        p.transferSizeKB = 1024;
+        Ready(worker, p, 2);
+        bool prepared = false;
+        off_t sampleSize = -1;
+        OnThread([&] {
+            prepared = worker.PrepareForReadPhase(&worker);
+            sampleSize = SizeOf(folder.Posix("low/IOT0.tio"));
+            worker.ReadPhase(&worker);
+            worker.VCleanupFiles();
+        });
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(sampleSize, off_t(freeBytes));
+        EXPECT_GT(worker.results.RQy, 0u);
+        EXPECT_EQ(worker.results.readErrors, 0u);
+        const std::string warning = "Warning: not enough space on disk; read test file is smaller than maximum size "
+                                    "requested. Available space = (high 0 low " + std::to_string(freeBytes) + ") bytes ";
+        EXPECT_GE(Count("errors", warning), 1);
+    }
+}
+
 TEST_F(MACWorkerTest, StopIsSeenDuringALongPacingSleep)
 {
     IOTestParameters p = Settings();

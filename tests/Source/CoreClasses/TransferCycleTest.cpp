@@ -1,9 +1,14 @@
 #include "MACWorker.h"
 #include "PosixFileWorker.h"
 
+#include "FifoWatchdog.h"
+#include "TransferCycle.h"
 #include "WorkerRig.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,5 +51,191 @@ TEST_F(TransferCycleTest, APassThatReadsNothingIsRetriedASecondLater)
         EXPECT_EQ(w->results.RQy, 0u);
         EXPECT_EQ(w->results.readErrors, 0u);
         EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("shared.dat")), Bytes(c.bytes, 'U'));
+    }
+}
+
+namespace {
+
+std::unique_ptr<FileReadWriteWorker> MakeWorker(const std::string& which)
+{
+    if (which == "MAC") {
+        return std::make_unique<MACWorker>();
+    }
+    return std::make_unique<PosixFileWorker>();
+}
+
+// The open-error line of each worker for a file of the scratch folder.
+std::string OpenErrorLine(const std::string& which, const ScratchFolder& folder, const std::string& name, int error)
+{
+    if (which == "MAC") {
+        return "Error opening file " + folder.Colon(name) + " " + folder.Posix(name) + " err no " +
+               std::to_string(error) + " ";
+    }
+    return "Error opening file " + folder.Colon(name) + " err no -1 ";
+}
+
+}  // namespace
+
+// A write phase writes only into files it made: a listed name it did not create is
+// created exclusively, so a file already there is refused, not written.
+TEST_F(TransferCycleTest, AListedNameTheWorkerDidNotCreateIsNeverWritten)
+{
+    for (const char* which : {"MAC", "Posix"}) {
+        SCOPED_TRACE(which);
+        std::unique_ptr<FileReadWriteWorker> w = MakeWorker(which);
+        ScratchFolder::Write(folder.Posix("user.dat"), "the user's data");
+        Ready(*w, Settings(), 2);
+        w->fileList.AddFile(folder.Colon("user.dat").c_str());
+        OnThread([&] { w->WritePhase(w.get()); });
+        w->VCleanupFiles();
+
+        EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("user.dat")), "the user's data");
+        EXPECT_EQ(w->results.WQy, 0u);
+        EXPECT_GE(w->results.writeErrors, 1u);
+        EXPECT_EQ(FileMask(OpenErrorLine(which, folder, "user.dat", EEXIST)), 2);
+    }
+}
+
+// Someone removes a scratch file between two passes and puts their own file at its name:
+// the next pass refuses it as an open failure, and the clean-up leaves it.
+TEST_F(TransferCycleTest, AUserFilePutAtAScratchNameSurvivesTheNextPassAndTheCleanUp)
+{
+    for (const char* which : {"MAC", "Posix"}) {
+        SCOPED_TRACE(which);
+        std::unique_ptr<FileReadWriteWorker> w = MakeWorker(which);
+        Ready(*w, Settings(), 1);
+        OnThread([&] { w->WritePhase(w.get()); });
+        ASSERT_TRUE(Exists(folder.Posix("IOT0.tio")));
+        const UInt32 writes = w->results.WQy;
+        const int before = Count("errors", OpenErrorLine(which, folder, "IOT0.tio", EEXIST));
+
+        std::filesystem::remove(folder.Posix("IOT0.tio"));
+        ScratchFolder::Write(folder.Posix("IOT0.tio"), "mine");
+        w->writeSecs = 3;
+        OnThread([&] { w->WritePhase(w.get()); });
+        w->VCleanupFiles();
+
+        EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("IOT0.tio")), "mine");
+        EXPECT_EQ(w->results.WQy, writes);
+        const std::string line = OpenErrorLine(which, folder, "IOT0.tio", EEXIST);
+        EXPECT_GE(w->results.writeErrors, 2u);
+        EXPECT_EQ(Count("errors", line) - before, int(w->results.writeErrors));
+        std::filesystem::remove(folder.Posix("IOT0.tio"));
+    }
+}
+
+// A FIFO as the shared read file: each open is refused at once (the existing open-error
+// line, once a second); nothing waits for a writer.
+TEST_F(TransferCycleTest, AFIFOAsTheSharedFileIsAnOpenFailureNotAFreeze)
+{
+    ASSERT_EQ(mkfifo(folder.Posix("shared.fifo").c_str(), 0666), 0);
+    for (const char* which : {"MAC", "Posix"}) {
+        SCOPED_TRACE(which);
+        std::unique_ptr<FileReadWriteWorker> w = MakeWorker(which);
+        IOTestParameters p = Settings(folder.Colon("shared.fifo"));
+        p.sharedFile = true;
+        Ready(*w, p, 3);
+        FifoWatchdog watchdog(folder.Posix("shared.fifo"));
+        OnThread([&] {
+            if (w->PrepareForReadPhase(w.get())) {
+                w->ReadPhase(w.get());
+            }
+        });
+        EXPECT_FALSE(watchdog.Fired()) << "an open waited on the FIFO";
+        EXPECT_EQ(w->results.RQy, 0u);
+        const std::string line = std::string(which) == "MAC"
+                                     ? "Error opening file " + folder.Colon("shared.fifo") + " err no " + std::to_string(ENXIO) + " "
+                                     : "Error opening file " + folder.Colon("shared.fifo") + " err no -1 ";
+        EXPECT_GE(w->results.readErrors, 2u);
+        EXPECT_LE(w->results.readErrors, 4u);
+        EXPECT_EQ(Count("errors", line), int(w->results.readErrors));
+    }
+}
+
+// Only a file that gave nothing since it was opened waits a second before the next try:
+// a write that fails at once on a full disk does; one that fails after good transfers of
+// its file goes straight on.
+TEST_F(TransferCycleTest, OnlyAFileThatMovedNothingWaitsASecond)
+{
+    struct Case {
+        const char* name;
+        size_t occupied;  // of a 1 MiB file system
+        int fewestErrors;
+        int mostErrors;
+    };
+    const Case cases[] = {
+        {"the first write fails", 1 << 20, 2, 4},
+        {"the third write fails", 256 << 10, 20, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmpfsMount small(folder.Posix("small"), "size=1m");
+        REQUIRE_MOUNTED(small);
+        ScratchFolder::Write(folder.Posix("small/other"), Bytes(c.occupied, 'o'));
+        MACWorker w;
+        IOTestParameters p = Settings(folder.Colon("small:"));
+        p.transferSizeKB = 512;
+        p.noCache = false;
+        Ready(w, p, 3);
+        const std::string line = "Error writing file " + folder.Colon("small:IOT0.tio") + " err no =28 ";
+        const int before = Count("errors", line);
+        OnThread([&] { w.WritePhase(&w); });
+        w.VCleanupFiles();
+        EXPECT_GE(int(w.results.writeErrors), c.fewestErrors);
+        EXPECT_LE(int(w.results.writeErrors), c.mostErrors);
+        EXPECT_EQ(Count("errors", line) - before, int(w.results.writeErrors));
+    }
+}
+
+// The POSIX worker's last buffer of a file reaches the disk only at the close: a close
+// that cannot write it is one write error, with the write-error line.
+TEST_F(TransferCycleTest, APosixCloseThatLosesDataIsAWriteError)
+{
+    TmpfsMount small(folder.Posix("small"), "size=1m");
+    REQUIRE_MOUNTED(small);
+    ScratchFolder::Write(folder.Posix("small/other"), Bytes(4096, 'o'));  // one page less than the file
+    clock.SetStep(1);
+    PosixFileWorker w;
+    IOTestParameters p = Settings(folder.Colon("small:"));
+    p.transferSizeKB = 1;
+    Ready(w, p, 1);
+    OnThread([&] { w.WritePhase(&w); });
+    w.VCleanupFiles();
+    const std::string line = "Error writing file " + folder.Colon("small:IOT0.tio") + " err no =-1 ";
+    EXPECT_GE(w.results.writeErrors, 1u);
+    EXPECT_EQ(Count("errors", line), int(w.results.writeErrors));
+    EXPECT_EQ(FileMask(line), 2);
+}
+
+// Past the count limit the counts stop and say so, while the byte totals and the rates
+// still follow the data moved.
+TEST_F(TransferCycleTest, CountsStopAtTheirLimitWhileBytesAndRatesGoOn)
+{
+    for (const TransferCycle::Direction direction : {TransferCycle::kWrite, TransferCycle::kRead}) {
+        const bool writing = direction == TransferCycle::kWrite;
+        SCOPED_TRACE(writing ? "writes" : "reads");
+        clock.SetStep(1);
+        MACWorker w;
+        IOTestParameters p = Settings();
+        p.rateKBps = 640;  // 64 KB each 100 ms
+        Ready(w, p, 8);
+        (writing ? w.results.WQy : w.results.RQy) = TransferCycle::kCountLimit - 2;
+        OnThread([&] {
+            if (writing) {
+                w.WritePhase(&w);
+            } else {
+                ASSERT_TRUE(w.PrepareForReadPhase(&w));
+                w.ReadPhase(&w);
+            }
+        });
+        w.UpdateStatistics();
+        const UInt64 bytes = writing ? w.results.bytesWritten : w.results.bytesRead;
+        EXPECT_EQ(writing ? w.results.WQy : w.results.RQy, TransferCycle::kCountLimit);
+        EXPECT_TRUE(writing ? w.results.writeOverflow : w.results.readOverflow);
+        EXPECT_NEAR(double(bytes) / 8 / 1024, 640.0, 40.0);
+        const UInt32 average = writing ? w.results.WAv : w.results.RAv;
+        EXPECT_EQ(average, UInt32(bytes / (writing ? w.totalWriteSecs : w.totalReadSecs) / 1024));
+        EXPECT_NEAR(double(average), 640.0, 40.0);
+        w.VCleanupFiles();
     }
 }
