@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     w.writeSecs = seconds;
     w.readSecs = seconds;
     if (!w.PrepareWorker()) {
-        std::fprintf(stderr, "the worker could not be prepared\n");
+        std::fprintf(stderr, "the test could not be started: the path may be invalid or leaves no room for a scratch name\n");
         return 1;
     }
     if (!file.empty()) {

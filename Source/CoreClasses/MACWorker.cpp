@@ -306,7 +306,8 @@ bool MACWorker::PrepareWorker()
 {
     void* probe = posix::AllocateTransferBuffer(size_t(UInt32(TransferSize)) + 10);
     posix::FreeTransferBuffer(probe);
-    return probe != nullptr;
+    // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
+    return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
 }
 
 bool MACWorker::CleanupWorker()

@@ -230,7 +230,8 @@ bool PosixFileWorker::PrepareWorker()
 {
     Handle probe = NewHandle(Size(UInt32(TransferSize)) + 10);
     DisposeHandle(probe);
-    return probe != nullptr;
+    // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
+    return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
 }
 
 bool PosixFileWorker::CleanupWorker()

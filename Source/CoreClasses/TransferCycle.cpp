@@ -4,6 +4,7 @@
 #include "CTimerThread.h"
 #include "Clocks.h"
 #include "CriticalRegions.h"
+#include "FilePaths.h"
 #include "FileReadWriteWorker.h"
 #include "LThread.h"
 #include "PosixFiles.h"
@@ -189,30 +190,53 @@ void TransferCycle::CountError(Direction direction)
     }
 }
 
+bool TransferCycle::ScratchName(const char* directory, long number, CString& name)
+{
+    // The directory ends in its separator (":" in a colon path, "/" in a POSIX one).
+    const char* separator = IsPOSIXPath(directory) ? "/" : ":";
+    const std::size_t length = std::strlen(directory);
+    const bool ends = length > 0 && directory[length - 1] == separator[0];
+    char candidate[320];
+    const int written = std::snprintf(candidate, sizeof candidate, "%s%sIOT%ld.tio", directory, ends ? "" : separator,
+                                      number);
+    if (written <= 0 || written > 255) {
+        return false;
+    }
+    name = candidate;
+    return true;
+}
+
 // S1 to S4.
 bool TransferCycle::FindScratchName(CString directory, CString& name)
 {
-    // S1: the directory ends in its separator (":" in a colon path, "/" in a POSIX one).
-    const char* dir = directory.GetChars();
-    const char* separator = IsPOSIXPath(dir) ? "/" : ":";
-    const std::size_t length = std::strlen(dir);
-    const bool ends = length > 0 && dir[length - 1] == separator[0];
-    char base[300];
-    std::snprintf(base, sizeof base, "%s%s", dir, ends ? "" : separator);
-    // S2 to S4.
     for (int i = 0; i < kScratchCandidates; ++i) {
-        char candidate[320];
-        const int written = std::snprintf(candidate, sizeof candidate, "%sIOT%ld.tio", base, long(w.fileCounter) + i);
-        if (written <= 0 || written > 255) {
+        CString candidate;
+        if (!ScratchName(directory.GetChars(), long(w.fileCounter) + i, candidate)) {
             continue;  // a name that does not fit a path counts as taken
         }
-        if (!Exists(candidate)) {
+        if (!Exists(candidate.GetChars())) {
             name = candidate;
             w.fileCounter += i + 1;
             return true;
         }
     }
     return false;
+}
+
+bool TransferCycle::PathCanHoldScratchFiles(const IOTestParameters& params)
+{
+    CString path = params.drivePath;
+    if (params.sharedFile && !FilePaths::ToPOSIX(path.GetChars())) {
+        return false;
+    }
+    const bool makesFiles = !params.sharedFile || params.rwMethod != 2;
+    if (!makesFiles) {
+        return true;
+    }
+    CString name;
+    CString directory = params.sharedFile ? DirectoryOf(path) : path;
+    return ScratchName(directory.GetChars(), 0, name) &&
+           FilePaths::ToPOSIX(name.GetChars()).has_value();
 }
 
 // C3 of the write phase. The shared read file is never a write target: a listed path

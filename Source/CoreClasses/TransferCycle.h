@@ -95,6 +95,11 @@ public:
     // P1 to P12: true when the sample file is ready for a read phase.
     bool PrepareSample();
 
+    // True when the settings' path can hold the worker's files: the scratch folder's first
+    // scratch name fits a path and the layer can map it, and so can a shared read file. A
+    // folder that maps but does not exist passes (its phases then say so, once a second).
+    static bool PathCanHoldScratchFiles(const IOTestParameters& params);
+
     // The name the self-test reports as its file; it names no file.
     static const char* const kNullFileName;
     // The largest count kept; counters stop here.
@@ -170,6 +175,9 @@ protected:
     const Traits& traits;
 
 private:
+    // The scratch name of a number in a directory (a separator added when the directory
+    // has none at its end); false when it does not fit a path.
+    static bool ScratchName(const char* directory, long number, CString& name);
     // S1 to S4 in the directory; false when none of the 13,000 names is free.
     bool FindScratchName(CString directory, CString& name);
     // C3 of the write phase; false when no name is free. newName says a search made it.

@@ -239,3 +239,46 @@ TEST_F(TransferCycleTest, CountsStopAtTheirLimitWhileBytesAndRatesGoOn)
         w.VCleanupFiles();
     }
 }
+
+// A path the layer refuses, or a folder with no room for a scratch name, cannot start
+// (the window then shows its alert); a folder that maps but does not exist starts, and
+// its phases report each failed open.
+TEST_F(TransferCycleTest, StartRefusesAPathThatCanHoldNoScratchFile)
+{
+    struct Case {
+        std::string path;
+        bool sharedFile;
+        bool starts;
+    };
+    const std::string longFolder = folder.Colon(std::string(240, 'f') + ":");
+    const Case cases[] = {
+        {folder.Colon("..:"), false, false},
+        {":tests:", false, false},
+        {"tests", false, false},
+        {"Nowhere:tests:", false, false},
+        {"Root:tmp:\xff\xfe:", false, false},
+        {longFolder, false, false},
+        {folder.Colon("..:clip.mov"), true, false},
+        {folder.Colon("missing:"), false, true},
+        {folder.Colon(), false, true},
+        {folder.Posix(), false, true},
+    };
+    for (const char* which : {"MAC", "Posix"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << which << " " << c.path);
+            std::unique_ptr<FileReadWriteWorker> w = MakeWorker(which);
+            IOTestParameters p = Settings(c.path);
+            p.sharedFile = c.sharedFile;
+            w->SetTestParameters(p);
+            w->SetOutputMgr(&out);
+            EXPECT_EQ(w->StartWorker(), c.starts);
+            if (c.starts) {
+                w->SetStop();
+                ThreadScheduler::RunUntil([&] { return w->IsDone(); });
+                EXPECT_TRUE(w->IsDone());
+            } else {
+                EXPECT_EQ(ThreadScheduler::LiveThreadCount(), 0);
+            }
+        }
+    }
+}
