@@ -1,10 +1,13 @@
 #include "MACWorker.h"
 #include "PosixFileWorker.h"
 
+#include "CTimerThread.h"
 #include "FifoWatchdog.h"
+#include "Threads.h"
 #include "TransferCycle.h"
 #include "WorkerRig.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -280,5 +283,117 @@ TEST_F(TransferCycleTest, StartRefusesAPathThatCanHoldNoScratchFile)
                 EXPECT_EQ(ThreadScheduler::LiveThreadCount(), 0);
             }
         }
+    }
+}
+
+// An unpaced phase gives the timer thread a turn at least once per yield budget, so the
+// window keeps drawing through an unlimited test. Without an output manager no message
+// yields for it: only the transfer loop's own yield does.
+TEST_F(TransferCycleTest, AnUnpacedPhaseYieldsToTheTimerWithinItsBudget)
+{
+    struct Case {
+        const char* worker;
+        UInt64 budgetMicros;
+    };
+    for (const Case& c : {Case{"MAC", 251'000}, Case{"Posix", 501'000}}) {
+        SCOPED_TRACE(c.worker);
+        std::unique_ptr<FileReadWriteWorker> w = MakeWorker(c.worker);
+        IOTestParameters p = Settings();
+        p.noCache = false;
+        p.maxFileSizeMB = 100;  // one file for the whole phase: no opening resets the yield clock
+        Ready(*w, p, 3);
+        w->SetOutputMgr(nullptr);
+        bool phaseDone = false;
+        std::vector<UInt64> turns;
+        LambdaThread* timer = StartThread([&] {
+            while (!phaseDone) {
+                turns.push_back(clock.Now());
+                YieldToAnyThread();
+            }
+        });
+        const ThreadID savedTimer = CTimerThread::m_threadID;
+        CTimerThread::m_threadID = timer->GetThreadID();
+        OnThread([&] {
+            const UInt64 start = clock.Now();
+            turns.clear();
+            turns.push_back(start);
+            w->WritePhase(w.get());
+            turns.push_back(clock.Now());
+            phaseDone = true;
+        });
+        ThreadScheduler::RunUntil([] { return ThreadScheduler::LiveThreadCount() == 0; });
+        CTimerThread::m_threadID = savedTimer;
+        ASSERT_GT(w->results.WQy, 10u);
+        ASSERT_GE(turns.size(), 3u);
+        UInt64 longest = 0;
+        for (size_t i = 1; i < turns.size(); ++i) {
+            longest = std::max(longest, turns[i] - turns[i - 1]);
+        }
+        // The budget, and the one transfer that may run past it.
+        EXPECT_LE(longest, c.budgetMicros + 20'000);
+        w->VCleanupFiles();
+    }
+}
+
+// A file's last write stops at the maximum file size, when that is not a whole number of
+// transfers: the file on disk, rewritten from its start on every pass, is never longer.
+TEST_F(TransferCycleTest, TheLastWriteOfAFileStopsAtTheMaximumFileSize)
+{
+    struct Case {
+        SInt32 transferKB;
+        SInt32 maxMB;
+    };
+    const Case cases[] = {{768, 1}, {1000, 3}, {3072, 4}, {64, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transferKB << " KB, " << c.maxMB << " MB");
+        clock.SetStep(1);
+        MACWorker w;
+        IOTestParameters p = Settings();
+        p.transferSizeKB = c.transferKB;
+        p.maxFileSizeMB = c.maxMB;
+        p.noCache = false;
+        Ready(w, p, 2);
+        w.XFERDelayMS = 50;  // forty transfers
+        OnThread([&] { w.WritePhase(&w); });
+        const UInt64 transfersPerFile = (UInt64(c.maxMB) * 1024 + c.transferKB - 1) / c.transferKB;
+        ASSERT_GT(w.results.WQy, transfersPerFile);  // the file was finished at least once
+        EXPECT_EQ(SizeOf(folder.Posix("IOT0.tio")), off_t(c.maxMB) << 20);
+        w.VCleanupFiles();
+    }
+}
+
+// The current-rate fragment rolls over at the first transfer that finds more than four
+// whole seconds and at least the minimum count of transfers in it. Paced transfers put
+// the phase's last test at a chosen point: transfer t + 1 is tested t pacing times after
+// the phase began, with t transfers in the fragment, and the phase ends right after it.
+TEST_F(TransferCycleTest, AFragmentRollsOverAfterFourSecondsAndTheMinimumOfTransfers)
+{
+    struct Case {
+        SInt32 pacingMS;
+        SInt32 transfers;  // in the fragment at the last test
+        UInt32 seconds;    // whole seconds since the fragment began at the last test
+        SInt32 minimum;
+        bool rolls;
+    };
+    const Case cases[] = {
+        {1000, 5, 5, 5, true},   {500, 9, 4, 5, false},  {1250, 4, 5, 5, false},
+        {1250, 4, 5, 4, true},   {2000, 3, 6, 3, true},  {3000, 2, 6, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s, " << c.transfers << " transfers, minimum " << c.minimum);
+        ASSERT_EQ(UInt32(c.pacingMS * c.transfers / 1000), c.seconds);
+        clock.SetStep(1);
+        MACWorker w;
+        IOTestParameters p = Settings();
+        p.transferSizeKB = 4;
+        p.noCache = false;
+        Ready(w, p, c.pacingMS * c.transfers / 1000 + 1);
+        w.minTransfersPerFragment = c.minimum;
+        w.XFERDelayMS = c.pacingMS;
+        OnThread([&] { w.WritePhase(&w); });
+        ASSERT_EQ(w.results.WQy, UInt32(c.transfers + 1));
+        EXPECT_EQ(w.transfersInFragment, c.rolls ? 1 : c.transfers + 1);
+        EXPECT_EQ(w.bytesWrittenAtFragStart, c.rolls ? UInt64(c.transfers) * 4096 : 0u);
+        w.VCleanupFiles();
     }
 }
