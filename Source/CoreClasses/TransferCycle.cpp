@@ -390,7 +390,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
             } else {
                 w.fileListPtr->GetNextFileThreadSafe(name);
             }
-            // C4: a write phase writes only into files it made itself: a name it did not
+            // Open: a write phase writes only into files it made itself: a name it did not
             // create is created exclusively, and a file of its own is reopened only while
             // it is still the file that was created.
             const FileIdentity* own = writing && !newName ? w.CreatedFileIdentity(name.GetChars()) : nullptr;
@@ -537,7 +537,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         }
                     }
                 }
-                // C14: a written file whose close loses data is one write error more.
+                // Close: a written file whose close loses data is one write error more.
                 const int closed = Close();
                 if (writing && closed != 0 && !failed) {
                     CountError(direction);

@@ -111,7 +111,7 @@ protected:
     virtual UInt32 PhaseClock();
     // S3: true when the candidate name is in use.
     virtual bool Exists(const char* name) = 0;
-    // C4. In a write phase, own null: the file is created, never opened over an existing
+    // Opens a file for a phase. In a write phase, own null: the file is created, never opened over an existing
     // one, and the result says its identity; own set: the worker's own file is reopened
     // without creating one, and refused (an open failure) unless it is still that file.
     virtual OpenResult Open(Direction direction, const char* name, const FileIdentity* own) = 0;
@@ -137,21 +137,21 @@ protected:
     virtual SInt64 Move(Direction direction, void* buffer, UInt32 length) = 0;
     // C11/C13: what the call's result means.
     virtual Outcome Judge(Direction direction, SInt64 moved) = 0;
-    // C14: 0, or the error number of a close that lost written data.
+    // Closes the file: 0, or the error number of a close that lost written data.
     virtual int Close() = 0;
     // The write phase's block and the read phase's buffer: T + 10 bytes, or null when they
     // cannot be had. Freed by ReleaseBuffer at the end of the phase.
     virtual void* TakeBuffer(Direction direction, UInt32 bytes);
     virtual void ReleaseBuffer(Direction direction, void* buffer);
 
-    // P5: create the sample file exclusively and keep it open for the fill. A file that
+    // Creates the sample file exclusively and keep it open for the fill. A file that
     // was made is reported as created with its identity, even when the step then failed.
     virtual OpenResult CreateSample(const char* name);
     // P6: the sample size for the maximum bytes (may write the space warning).
     virtual UInt64 SampleSize(UInt64 maximumBytes);
     // P8: 0, or the error number that ends the preparation before the fill.
     virtual int OpenSampleForFill(UInt64 sampleSize);
-    // P9: writes one block of length bytes (a whole block, or the part of the last one
+    // Writes one block of the sample, length bytes (a whole block, or the part of the last one
     // that lies below the sample size) at the offset; false with the error number on
     // failure.
     virtual bool FillBlock(UInt64 offset, UInt32 length, int& number);

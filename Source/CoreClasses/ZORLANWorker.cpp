@@ -773,7 +773,7 @@ SInt32 ZORLANWorker::VCleanupFiles()
     if (client == nullptr) {
         return -1;
     }
-    // D4: the results of the conversions and of the deletion are not looked at. Only a
+    // The results of the conversions and of the deletion are not looked at. Only a
     // file this worker made (by its scratch-name search) is deleted: the client tells no
     // file identity, so its name is what is known of it.
     CString listed;
