@@ -111,9 +111,10 @@ protected:
     virtual UInt32 PhaseClock();
     // S3: true when the candidate name is in use.
     virtual bool Exists(const char* name) = 0;
-    // Opens a file for a phase. In a write phase, own null: the file is created, never opened over an existing
-    // one, and the result says its identity; own set: the worker's own file is reopened
-    // without creating one, and refused (an open failure) unless it is still that file.
+    // Opens a file for a phase. In a write phase, own null: the file is created, never
+    // opened over an existing one, and the result says its identity; own set: the
+    // worker's own file is reopened without creating one, and refused (an open failure)
+    // unless it is still that file.
     virtual OpenResult Open(Direction direction, const char* name, const FileIdentity* own) = 0;
     // The slash path that the last Open tried (the platform-file-API worker's open-error
     // line names it).
@@ -144,16 +145,16 @@ protected:
     virtual void* TakeBuffer(Direction direction, UInt32 bytes);
     virtual void ReleaseBuffer(Direction direction, void* buffer);
 
-    // Creates the sample file exclusively and keep it open for the fill. A file that
+    // Creates the sample file exclusively and keeps it open for the fill. A file that
     // was made is reported as created with its identity, even when the step then failed.
     virtual OpenResult CreateSample(const char* name);
     // P6: the sample size for the maximum bytes (may write the space warning).
     virtual UInt64 SampleSize(UInt64 maximumBytes);
     // P8: 0, or the error number that ends the preparation before the fill.
     virtual int OpenSampleForFill(UInt64 sampleSize);
-    // Writes one block of the sample, length bytes (a whole block, or the part of the last one
-    // that lies below the sample size) at the offset; false with the error number on
-    // failure.
+    // Writes one block of the sample, length bytes (a whole block, or the part of the
+    // last one that lies below the sample size) at the offset; false with the error
+    // number on failure.
     virtual bool FillBlock(UInt64 offset, UInt32 length, int& number);
     // P11: 0, or the error number of a failed close.
     virtual int CloseSample();
