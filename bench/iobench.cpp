@@ -19,6 +19,7 @@
 #include "LThread.h"
 #include "MACWorker.h"
 #include "PosixFileWorker.h"
+#include "PosixFiles.h"
 #include "SelfTestFileWorker.h"
 
 #include <cstdio>
@@ -176,13 +177,24 @@ int main(int argc, char** argv)
     w.writeSecs = seconds;
     w.readSecs = seconds;
     if (!w.PrepareWorker()) {
-        std::fprintf(stderr, "the worker could not be prepared\n");
+        std::fprintf(stderr, "the test could not be started: the path may be invalid or leaves no room for a scratch name\n");
         return 1;
     }
     if (!file.empty()) {
+        // The laid-out file is taken as the worker's own, so that a write phase writes over it.
         const std::string listed = std::string(p.drivePath.GetChars()) + file;
+        const int fd = posix::open((folder + file).c_str(), O_RDONLY | O_NOFOLLOW);
+        FileIdentity identity;
+        const bool found = fd >= 0 && posix::IdentityOf(fd, identity);
+        if (fd >= 0) {
+            posix::close(fd);
+        }
+        if (!found) {
+            std::fprintf(stderr, "no file %s%s\n", folder.c_str(), file.c_str());
+            return 1;
+        }
         w.fileList.AddFile(listed.c_str());
-        w.NoteCreatedFile(listed.c_str());
+        w.NoteCreatedFile(listed.c_str(), identity);
     }
 
     bool finished = false;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace posix {
@@ -212,7 +214,31 @@ int open(const char* path, int flags, mode_t mode)
         return -1;
     if (flags & (O_CREAT | O_TRUNC))
         flags |= O_NOFOLLOW;
-    return ::open(mapped->c_str(), flags | O_CLOEXEC, mode & 0666);
+    // Never wait in the kernel for a special file (a FIFO without a writer blocks for
+    // good): open without blocking, keep only what is a regular file or a block device,
+    // then give the descriptor the blocking mode the caller asked for.
+    int fd = ::open(mapped->c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode & 0666);
+    if (fd < 0)
+        return -1;
+    struct ::stat st;
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (S_ISDIR(st.st_mode))
+        refusal = EISDIR;
+    else if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
+        refusal = ENXIO;  // what the kernel says for a socket or a FIFO without a reader
+    else if (!(flags & O_NONBLOCK)) {
+        int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+            refusal = errno;
+    }
+    if (refusal != 0) {
+        ::close(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
 }
 
 int creat(const char* path, mode_t mode)
@@ -297,6 +323,21 @@ FILE* fopen(const char* path, const char* mode)
         errno = error;
     }
     return stream;
+}
+
+int fstat(int fd, struct ::stat* status)
+{
+    return ::fstat(fd, status);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    return ::ftruncate(fd, length);
+}
+
+int fileno(FILE* stream)
+{
+    return ::fileno(stream);
 }
 
 int fclose(FILE* stream)
@@ -406,6 +447,20 @@ int lstat(const char* path, struct ::stat* status)
 time_t time(time_t* out)
 {
     return Clocks::Time(out);
+}
+
+bool IdentityOf(int fd, FileIdentity& identity)
+{
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    int generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0)
+        generation = 0;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    identity.generation = static_cast<unsigned int>(generation);
+    return true;
 }
 
 CacheMode NoCacheMode(int fd)

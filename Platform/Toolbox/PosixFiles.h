@@ -6,6 +6,10 @@
 //    begins with "/" is used unchanged; a path that cannot be mapped fails with -1 or
 //    NULL and errno ENOENT (unknown volume), ENAMETOOLONG (a name over 255 bytes) or
 //    EINVAL (relative, "::", "." or "..", invalid UTF-8).
+//  - No open waits on a special file: every open is made with O_NONBLOCK, and what fstat
+//    says is not a regular file or a block device is closed again and refused (errno
+//    EISDIR for a folder, ENXIO for a FIFO, socket or character device); a kept
+//    descriptor then gets the blocking mode the caller asked for.
 //  - Every descriptor is opened with O_CLOEXEC. Opening that may create or truncate
 //    (O_CREAT or O_TRUNC; fopen modes "w" and "a") adds O_NOFOLLOW, and a new file gets
 //    the mode asked for without execute bits (scratch files: 0666, the umask applies).
@@ -52,9 +56,12 @@ int close(int fd);
 int fcntl(int fd, int cmd);
 int fcntl(int fd, int cmd, int arg);
 int fcntl(int fd, int cmd, void* arg);
+int fstat(int fd, struct ::stat* status);
+int ftruncate(int fd, off_t length);
 
 FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* stream);
+int fileno(FILE* stream);
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream);
 size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
 int fseek(FILE* stream, long offset, int whence);
@@ -74,6 +81,18 @@ int stat(const char* path, struct ::stat* status);
 // As stat, of a symbolic link itself.
 int lstat(const char* path, struct ::stat* status);
 time_t time(time_t* out);
+
+// What tells one file from another: its device, its inode and the inode's generation
+// (0 where the file system keeps none), so that a file made anew in a freed inode of the
+// same number is another file.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long generation = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open descriptor; false when fstat fails.
+bool IdentityOf(int fd, FileIdentity& identity);
 
 // What the no-cache control gave a descriptor.
 enum class CacheMode { Cached, Direct, ColdBuffered };

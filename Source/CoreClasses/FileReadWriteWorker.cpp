@@ -80,7 +80,7 @@ FileReadWriteWorker::~FileReadWriteWorker()
 {
     EmptyReadTimeRecordArray();
     for (SInt32 i = 0; i < createdFiles.GetSize(); ++i) {
-        delete static_cast<CString*>(createdFiles.GetAt(i));
+        delete static_cast<CreatedFile*>(createdFiles.GetAt(i));
     }
 }
 
@@ -191,10 +191,12 @@ SInt32 FileReadWriteWorker::VCleanupFiles()
             return 0;
         }
         try {
-            // Only a file this worker created is deleted; a path read from a list, the
-            // self-test's placeholder or the user's shared file never is.
-            if (TakeCreatedFile(path)) {
-                DeleteOwnFile(path);
+            // Only a file this worker created is deleted, and only while it is still that
+            // file; a path read from a list, the self-test's placeholder, the user's
+            // shared file, or a file someone put at a scratch name never is.
+            const FileIdentity* identity = nullptr;
+            if (TakeCreatedFile(path, &identity) && identity != nullptr) {
+                DeleteOwnFile(path, *identity);
             }
         } catch (...) {
             // A file that cannot be deleted is skipped.
@@ -202,7 +204,7 @@ SInt32 FileReadWriteWorker::VCleanupFiles()
     }
 }
 
-void FileReadWriteWorker::DeleteOwnFile(CString& path)
+void FileReadWriteWorker::DeleteOwnFile(CString& path, const FileIdentity& identity)
 {
     CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, path.GetChars(), CFStringGetSystemEncoding());
     CFURLRef url = nullptr;
@@ -211,9 +213,17 @@ void FileReadWriteWorker::DeleteOwnFile(CString& path)
     }
     FSRef ref;
     if (url != nullptr && CFURLGetFSRef(url, &ref)) {
-        // A regular file only, and never through a symbolic link.
+        // The regular file that was created, never through a symbolic link (the open
+        // refuses a link and anything but a regular file or a block device).
+        const int fd = posix::open(Files::FSRefPath(ref), O_RDONLY | O_NOFOLLOW);
+        FileIdentity found;
         struct stat info;
-        if (posix::lstat(Files::FSRefPath(ref), &info) == 0 && S_ISREG(info.st_mode)) {
+        const bool same = fd >= 0 && posix::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                          posix::IdentityOf(fd, found) && found == identity;
+        if (fd >= 0) {
+            posix::close(fd);
+        }
+        if (same) {
             FSDeleteObject(&ref);
         }
     }
@@ -225,15 +235,33 @@ void FileReadWriteWorker::DeleteOwnFile(CString& path)
     }
 }
 
+void FileReadWriteWorker::NoteCreatedFile(char const* path, const FileIdentity& identity)
+{
+    AddCreatedFile(path, true, identity);
+}
+
 void FileReadWriteWorker::NoteCreatedFile(char const* path)
 {
-    if (path == nullptr || IsCreatedFile(path)) {
+    AddCreatedFile(path, false, FileIdentity());
+}
+
+void FileReadWriteWorker::AddCreatedFile(char const* path, bool identified, const FileIdentity& identity)
+{
+    if (path == nullptr) {
         return;
     }
     if (params.sharedFile && std::strcmp(path, params.drivePath.GetChars()) == 0) {
         return;   // the shared file is the user's, even when a preparation made it
     }
-    CString* entry = new CString(path);
+    const SInt32 index = CreatedFileIndex(CString(path));
+    if (index >= 0) {
+        // A name made again is a new file: the record follows it.
+        CreatedFile* entry = static_cast<CreatedFile*>(createdFiles.GetAt(index));
+        entry->identified = identified;
+        entry->identity = identity;
+        return;
+    }
+    CreatedFile* entry = new CreatedFile{CString(path), identified, identity};
     try {
         createdFiles.SetAtGrow(createdFiles.GetSize(), entry);
     } catch (...) {
@@ -245,7 +273,7 @@ void FileReadWriteWorker::NoteCreatedFile(char const* path)
 SInt32 FileReadWriteWorker::CreatedFileIndex(const CString& path) const
 {
     for (SInt32 i = 0; i < createdFiles.GetSize(); ++i) {
-        if (*static_cast<CString*>(createdFiles.GetAt(i)) == path) {
+        if (static_cast<CreatedFile*>(createdFiles.GetAt(i))->path == path) {
             return i;
         }
     }
@@ -257,13 +285,28 @@ bool FileReadWriteWorker::IsCreatedFile(char const* path) const
     return path != nullptr && CreatedFileIndex(CString(path)) >= 0;
 }
 
-bool FileReadWriteWorker::TakeCreatedFile(const CString& path)
+const FileIdentity* FileReadWriteWorker::CreatedFileIdentity(char const* path) const
+{
+    const SInt32 index = path != nullptr ? CreatedFileIndex(CString(path)) : -1;
+    if (index < 0) {
+        return nullptr;
+    }
+    const CreatedFile* entry = static_cast<CreatedFile*>(createdFiles.GetAt(index));
+    return entry->identified ? &entry->identity : nullptr;
+}
+
+bool FileReadWriteWorker::TakeCreatedFile(const CString& path, const FileIdentity** identity)
 {
     const SInt32 index = CreatedFileIndex(path);
     if (index < 0) {
         return false;
     }
-    delete static_cast<CString*>(createdFiles.GetAt(index));
+    CreatedFile* entry = static_cast<CreatedFile*>(createdFiles.GetAt(index));
+    takenIdentity = entry->identity;
+    if (identity != nullptr) {
+        *identity = entry->identified ? &takenIdentity : nullptr;
+    }
+    delete entry;
     createdFiles.RemoveAt(index, 1);
     return true;
 }

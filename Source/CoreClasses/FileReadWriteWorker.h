@@ -6,6 +6,7 @@
 #include "CPtrArray.h"
 #include "CriticalRegions.h"
 #include "IOTestWorker.h"
+#include "PosixFiles.h"
 
 union _LARGE_INTEGER {
     struct {
@@ -14,6 +15,9 @@ union _LARGE_INTEGER {
     } u;
     SInt64 QuadPart;
 };
+
+// A file's identity on its file system (device, inode and its generation).
+using posix::FileIdentity;
 
 class FileReadWriteWorker : public IOTestWorker {
 public:
@@ -44,11 +48,17 @@ public:
     static UInt32 DoReadsThreadControlFunction(void* worker);
     static SInt32 CleanupFiles(FileReadWriteWorker* w);
 
-    // The record of the files this worker created itself: only those are ever deleted.
-    // A phase notes a file once it has created it (never a path it merely took from a
-    // list, nor the shared file).
+    // The record of the files this worker created itself, each with its identity taken
+    // when it was created: only those are ever written again or deleted, and only while
+    // the file at their name is still the one created. A phase notes a file once it has
+    // created it (never a path it merely took from a list, nor the shared file). A worker
+    // whose storage tells no identity notes the name alone.
+    void NoteCreatedFile(char const* path, const FileIdentity& identity);
     void NoteCreatedFile(char const* path);
     bool IsCreatedFile(char const* path) const;
+    // The identity noted for a created file; null when the file was not created by this
+    // worker or was noted by its name alone.
+    const FileIdentity* CreatedFileIdentity(char const* path) const;
 
     void SafeEnterOutputCS();
     void SafeLeaveOutputCS();
@@ -125,10 +135,21 @@ public:
     UInt64 lowestTopReadTime;
     UInt32 m_TotTicksUsedByReads;     // sum of the non-zero transfer times, ms
 
-private:
-    SInt32 CreatedFileIndex(const CString& path) const;
-    bool TakeCreatedFile(const CString& path);
-    static void DeleteOwnFile(CString& path);
+protected:
+    // Takes a created file off the record; false when it is not on it. identity, when
+    // given, receives what was noted (null pointer: the name alone).
+    bool TakeCreatedFile(const CString& path, const FileIdentity** identity = nullptr);
 
-    CPtrArray createdFiles;           // of CString*, owned
+private:
+    struct CreatedFile {
+        CString path;
+        bool identified;
+        FileIdentity identity;
+    };
+    SInt32 CreatedFileIndex(const CString& path) const;
+    void AddCreatedFile(char const* path, bool identified, const FileIdentity& identity);
+    static void DeleteOwnFile(CString& path, const FileIdentity& identity);
+
+    CPtrArray createdFiles;           // of CreatedFile*, owned
+    FileIdentity takenIdentity;       // what TakeCreatedFile hands out
 };

@@ -95,20 +95,26 @@ protected:
         return taken;
     }
 
-    OpenResult Open(Direction direction, const char* name, bool exclusive) override
+    OpenResult Open(Direction direction, const char* name, const FileIdentity* own) override
     {
         SlashPathOf(name, path);
-        if (direction == kWrite) {
-            // Written files never through a symbolic link; a new name never over a file.
-            fd = posix::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | (exclusive ? O_EXCL : 0), 0666);
-        } else {
+        if (direction == kRead) {
             fd = posix::open(path, O_RDONLY);
+            return fd < 0 ? OpenResult{false, false, errno} : OpenResult{true, false, 0};
         }
+        // Written files never through a symbolic link; a new name never over a file; a
+        // file of our own never created again.
+        fd = posix::open(path, own == nullptr ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW : O_RDWR | O_NOFOLLOW, 0666);
         if (fd < 0) {
             const int error = errno;
             return {false, error == EEXIST, error};
         }
-        return {true, false, 0};
+        FileIdentity identity;
+        if (!posix::IdentityOf(fd, identity) || (own != nullptr && !(identity == *own))) {
+            Close();
+            return {false, false, EEXIST};  // another file now bears the name
+        }
+        return {true, false, 0, own == nullptr, identity};
     }
 
     const char* OpenErrorPath() override { return path; }
@@ -150,10 +156,11 @@ protected:
         return {Outcome::kMoved, moved == 0 ? -39 : 0};
     }
 
-    void Close() override
+    int Close() override
     {
         posix::close(fd);
         fd = -1;
+        return 0;
     }
 
     void* TakeBuffer(Direction, UInt32 bytes) override { return posix::AllocateTransferBuffer(bytes); }
@@ -167,18 +174,22 @@ protected:
             const int error = errno;
             return {false, error == EEXIST, Files::ResultForErrno(error)};
         }
-        w.NoteCreatedFile(name);
+        FileIdentity identity;
+        const bool identified = posix::IdentityOf(fd, identity);
         FSRef ref;
         OSErr result = fnfErr;
         std::memset(&sampleSpec, 0, sizeof sampleSpec);
         if (ReferenceOf(name, &ref)) {
             result = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &sampleSpec, nullptr);
         }
+        if (result == noErr && !identified) {
+            result = ioErr;
+        }
         if (result != noErr) {
             Close();
-            return {false, false, result};
+            return {false, false, result, identified, identity};
         }
-        return {true, false, 0};
+        return {true, false, 0, true, identity};
     }
 
     UInt64 SampleSize(UInt64 maximumBytes) override
@@ -218,15 +229,15 @@ protected:
         fill = nullptr;
     }
 
-    bool FillBlock(UInt64 offset, int& number) override
+    bool FillBlock(UInt64 offset, UInt32 length, int& number) override
     {
         if (posix::lseek(fd, off_t(offset), SEEK_SET) < 0) {
             number = errno;
             return false;
         }
         // A short write goes on with the rest; a failed call or no progress ends the fill.
-        for (UInt32 done = 0; done < kSampleBlockBytes;) {
-            const ssize_t n = posix::write(fd, fill + done, kSampleBlockBytes - done);
+        for (UInt32 done = 0; done < length;) {
+            const ssize_t n = posix::write(fd, fill + done, length - done);
             if (n <= 0) {
                 number = n < 0 ? errno : -39;
                 return false;
@@ -295,7 +306,8 @@ bool MACWorker::PrepareWorker()
 {
     void* probe = posix::AllocateTransferBuffer(size_t(UInt32(TransferSize)) + 10);
     posix::FreeTransferBuffer(probe);
-    return probe != nullptr;
+    // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
+    return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
 }
 
 bool MACWorker::CleanupWorker()

@@ -60,15 +60,26 @@ protected:
         return true;
     }
 
-    OpenResult Open(Direction direction, const char* name, bool exclusive) override
+    OpenResult Open(Direction direction, const char* name, const FileIdentity* own) override
     {
-        // "w" opens never follow a symbolic link (the layer adds O_NOFOLLOW); "x" never
-        // opens over an existing file; the read phase only reads.
-        stream = posix::fopen(name, direction == kRead ? "r" : exclusive ? "w+x" : "w+");
+        if (direction == kRead) {
+            stream = posix::fopen(name, "r");  // the read phase only reads
+            return {stream != nullptr, false, stream != nullptr ? 0 : -1};
+        }
+        // A new name is created, never opened over a file ("x"; "w" never follows a
+        // symbolic link). A file of our own is opened without creating it and emptied
+        // only once it is known to be still that file.
+        stream = posix::fopen(name, own == nullptr ? "w+x" : "r+");
         if (stream == nullptr) {
             return {false, errno == EEXIST, -1};
         }
-        return {true, false, 0};
+        FileIdentity identity;
+        const int fd = posix::fileno(stream);
+        if (!posix::IdentityOf(fd, identity) || (own != nullptr && (!(identity == *own) || posix::ftruncate(fd, 0) != 0))) {
+            Close();
+            return {false, false, -1};
+        }
+        return {true, false, 0, own == nullptr, identity};
     }
 
     UInt64 SetUpFile(Direction) override
@@ -95,10 +106,12 @@ protected:
         return {posix::feof(stream) != 0 ? Outcome::kEndOfFile : Outcome::kMoved, number};
     }
 
-    void Close() override
+    // A close that fails (the data of its last buffer lost) says -1, what fclose said.
+    int Close() override
     {
-        posix::fclose(stream);
+        const int result = posix::fclose(stream);
         stream = nullptr;
+        return result == 0 ? 0 : -1;
     }
 
     void* TakeBuffer(Direction direction, UInt32 bytes) override
@@ -126,8 +139,12 @@ protected:
         if (stream == nullptr) {
             return {false, errno == EEXIST, -1};
         }
-        w.NoteCreatedFile(name);
-        return {true, false, 0};
+        FileIdentity identity;
+        if (!posix::IdentityOf(posix::fileno(stream), identity)) {
+            CloseSample();
+            return {false, false, -1};
+        }
+        return {true, false, 0, true, identity};
     }
 
     bool TakeFillBuffer() override
@@ -147,16 +164,16 @@ protected:
         fill = nullptr;
     }
 
-    bool FillBlock(UInt64 offset, int& number) override
+    bool FillBlock(UInt64 offset, UInt32 length, int& number) override
     {
         const posix::fpos_t position = posix::fpos_t(offset);
         if (posix::fsetpos(stream, &position) != 0) {
             number = 0;
             return false;
         }
-        const size_t n = posix::fwrite(fill, 1, kSampleBlockBytes, stream);
+        const size_t n = posix::fwrite(fill, 1, length, stream);
         number = int(n);
-        return n == kSampleBlockBytes;
+        return n == length;
     }
 
     int CloseSample() override
@@ -213,7 +230,8 @@ bool PosixFileWorker::PrepareWorker()
 {
     Handle probe = NewHandle(Size(UInt32(TransferSize)) + 10);
     DisposeHandle(probe);
-    return probe != nullptr;
+    // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
+    return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
 }
 
 bool PosixFileWorker::CleanupWorker()

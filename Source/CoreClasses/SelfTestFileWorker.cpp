@@ -47,14 +47,14 @@ protected:
         name = kNullFileName;
         return true;
     }
-    OpenResult Open(Direction, const char*, bool) override { return {true, false, 0}; }
+    OpenResult Open(Direction, const char*, const FileIdentity*) override { return {true, false, 0}; }
     UInt64 SetUpFile(Direction) override { return UINT64_MAX; }
     SInt64 Move(Direction, void*, UInt32 length) override { return length; }
     Outcome Judge(Direction direction, SInt64 moved) override
     {
         return {direction == kRead && moved == 0 ? Outcome::kEndOfFile : Outcome::kMoved, 0};
     }
-    void Close() override {}
+    int Close() override { return 0; }
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "CTimerThread.h"
 #include "Clocks.h"
 #include "CriticalRegions.h"
+#include "FilePaths.h"
 #include "FileReadWriteWorker.h"
 #include "LThread.h"
+#include "PosixFiles.h"
 #include "Threads.h"
 
 #include <cerrno>
@@ -18,7 +20,7 @@ namespace {
 constexpr UInt64 kMiB = 1'048'576;
 constexpr int kScratchCandidates = 13'000;
 constexpr UInt32 kSleepSliceMS = 250;
-constexpr UInt32 kRetryWaitMS = 1000;  // after a failed open or transfer, or an empty pass
+constexpr UInt32 kRetryWaitMS = 1000;  // after a file that gave nothing: failed or empty
 constexpr UInt32 kClosingWaitMS = 1100;
 constexpr unsigned char kWriteByte = 0x1A;
 
@@ -96,7 +98,7 @@ int TransferCycle::OpenSampleForFill(UInt64)
     return 0;
 }
 
-bool TransferCycle::FillBlock(UInt64, int& number)
+bool TransferCycle::FillBlock(UInt64, UInt32, int& number)
 {
     number = 0;
     return true;
@@ -118,6 +120,7 @@ bool TransferCycle::TakeFillBuffer()
 }
 
 void TransferCycle::ReleaseFillBuffer() {}
+
 
 // ---- helpers ----
 
@@ -187,30 +190,53 @@ void TransferCycle::CountError(Direction direction)
     }
 }
 
+bool TransferCycle::ScratchName(const char* directory, long number, CString& name)
+{
+    // The directory ends in its separator (":" in a colon path, "/" in a POSIX one).
+    const char* separator = IsPOSIXPath(directory) ? "/" : ":";
+    const std::size_t length = std::strlen(directory);
+    const bool ends = length > 0 && directory[length - 1] == separator[0];
+    char candidate[320];
+    const int written = std::snprintf(candidate, sizeof candidate, "%s%sIOT%ld.tio", directory, ends ? "" : separator,
+                                      number);
+    if (written <= 0 || written > 255) {
+        return false;
+    }
+    name = candidate;
+    return true;
+}
+
 // S1 to S4.
 bool TransferCycle::FindScratchName(CString directory, CString& name)
 {
-    // S1: the directory ends in its separator (":" in a colon path, "/" in a POSIX one).
-    const char* dir = directory.GetChars();
-    const char* separator = IsPOSIXPath(dir) ? "/" : ":";
-    const std::size_t length = std::strlen(dir);
-    const bool ends = length > 0 && dir[length - 1] == separator[0];
-    char base[300];
-    std::snprintf(base, sizeof base, "%s%s", dir, ends ? "" : separator);
-    // S2 to S4.
     for (int i = 0; i < kScratchCandidates; ++i) {
-        char candidate[320];
-        const int written = std::snprintf(candidate, sizeof candidate, "%sIOT%ld.tio", base, long(w.fileCounter) + i);
-        if (written <= 0 || written > 255) {
+        CString candidate;
+        if (!ScratchName(directory.GetChars(), long(w.fileCounter) + i, candidate)) {
             continue;  // a name that does not fit a path counts as taken
         }
-        if (!Exists(candidate)) {
+        if (!Exists(candidate.GetChars())) {
             name = candidate;
             w.fileCounter += i + 1;
             return true;
         }
     }
     return false;
+}
+
+bool TransferCycle::PathCanHoldScratchFiles(const IOTestParameters& params)
+{
+    CString path = params.drivePath;
+    if (params.sharedFile && !FilePaths::ToPOSIX(path.GetChars())) {
+        return false;
+    }
+    const bool makesFiles = !params.sharedFile || params.rwMethod != 2;
+    if (!makesFiles) {
+        return true;
+    }
+    CString name;
+    CString directory = params.sharedFile ? DirectoryOf(path) : path;
+    return ScratchName(directory.GetChars(), 0, name) &&
+           FilePaths::ToPOSIX(name.GetChars()).has_value();
 }
 
 // C3 of the write phase. The shared read file is never a write target: a listed path
@@ -364,10 +390,11 @@ SInt32 TransferCycle::RunPhase(Direction direction)
             } else {
                 w.fileListPtr->GetNextFileThreadSafe(name);
             }
-            // C4: a name this worker did not create is opened exclusively, so that a
-            // write phase never writes into a file it did not make.
-            const bool exclusive = writing && (newName || !w.IsCreatedFile(name.GetChars()));
-            const OpenResult opened = Open(direction, name.GetChars(), exclusive);
+            // Open: a write phase writes only into files it made itself: a name it did not
+            // create is created exclusively, and a file of its own is reopened only while
+            // it is still the file that was created.
+            const FileIdentity* own = writing && !newName ? w.CreatedFileIdentity(name.GetChars()) : nullptr;
+            const OpenResult opened = Open(direction, name.GetChars(), own);
             if (!opened.ok) {
                 if (newName && opened.nameTaken) {
                     // Someone else took the name since the search: drop it, search on.
@@ -385,8 +412,8 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 SleepChecked(kRetryWaitMS);
             } else {
                 // C5
-                if (exclusive && traits.movesData) {
-                    w.NoteCreatedFile(name.GetChars());
+                if (opened.created) {
+                    w.NoteCreatedFile(name.GetChars(), opened.identity);
                 }
                 const UInt64 volumeBytes = SetUpFile(direction);
                 SInt64 delay = w.XFERDelayMS;
@@ -395,7 +422,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                 UInt64 yieldClock = Micros();
                 bool failed = false;
                 bool endOfFile = false;
-                bool readSome = false;  // a read of this file was counted
+                bool movedSome = false;  // a transfer of this file was counted
                 UInt64 done = 0;  // bytes written, or the read position of the self-test
 
                 for (;;) {
@@ -469,13 +496,15 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                             Log(texts.writeError, openedName, outcome.number);
                         } else {
                             done += UInt64(moved);
+                            movedSome = true;
+                            // The count stops at its limit; the bytes, and so the rates, go on.
                             if (w.results.WQy >= kCountLimit) {
                                 w.results.writeOverflow = true;
                             } else {
                                 ++w.results.WQy;
-                                if (traits.movesData) {
-                                    w.results.bytesWritten += UInt64(moved);
-                                }
+                            }
+                            if (traits.movesData) {
+                                w.results.bytesWritten += UInt64(moved);
                             }
                         }
                     } else {
@@ -483,7 +512,7 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                             endOfFile = true;
                             LogEndOfFile(openedName, outcome);
                         } else if (outcome.kind == Outcome::kMoved) {
-                            readSome = true;
+                            movedSome = true;
                             if (w.results.RQy >= kCountLimit) {
                                 w.results.readOverflow = true;
                             } else {
@@ -491,9 +520,9 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                                     Log(texts.inexactRead, int(T), long(moved));
                                 }
                                 ++w.results.RQy;
-                                if (traits.movesData) {
-                                    w.results.bytesRead += UInt64(moved);
-                                }
+                            }
+                            if (traits.movesData) {
+                                w.results.bytesRead += UInt64(moved);
                             }
                         } else {
                             CountError(direction);
@@ -508,11 +537,17 @@ SInt32 TransferCycle::RunPhase(Direction direction)
                         }
                     }
                 }
-                // C14
-                Close();
-                if (failed || (endOfFile && !readSome)) {
-                    // A failing device, or a file with nothing to read, is tried again a
-                    // second later, not at once.
+                // Close: a written file whose close loses data is one write error more.
+                const int closed = Close();
+                if (writing && closed != 0 && !failed) {
+                    CountError(direction);
+                    failed = true;
+                    Log(texts.writeError, openedName, closed);
+                }
+                if ((failed || endOfFile) && !movedSome) {
+                    // A file that gave nothing since it was opened (a full disk, a dead
+                    // device, an empty file) is tried again a second later, not at once; a
+                    // failure after good transfers goes straight on with the next file.
                     SleepChecked(kRetryWaitMS);
                 }
             }
@@ -570,8 +605,10 @@ bool TransferCycle::PrepareSample()
                 list.AddFile(name.GetChars());
             }
             const OpenResult created = CreateSample(name.GetChars());
+            if (created.created) {
+                w.NoteCreatedFile(name.GetChars(), created.identity);
+            }
             if (created.ok) {
-                w.NoteCreatedFile(name.GetChars());
                 break;
             }
             if (created.nameTaken) {
@@ -609,7 +646,10 @@ bool TransferCycle::PrepareSample()
     for (UInt64 offset = 0; !failed && !StopAsked() && offset + traits.sampleMarkOffset < sampleSize;
          offset += traits.sampleBlockBytes) {
         if (traits.movesData) {
-            if (!FillBlock(offset, number)) {
+            // The last block stops at the sample size, so a file sized to the free space fits.
+            const UInt64 left = sampleSize - offset;
+            const UInt32 length = left < traits.sampleBlockBytes ? UInt32(left) : traits.sampleBlockBytes;
+            if (!FillBlock(offset, length, number)) {
                 failed = true;
                 good = false;
                 break;

@@ -13,11 +13,10 @@
 #include "COutputMgr.h"
 #include "CString.h"
 #include "CTime.h"
+#include "FileReadWriteWorker.h"
 #include "MacTypes.h"
 
 #include <cstdio>
-
-class FileReadWriteWorker;
 
 class TransferCycle {
 public:
@@ -79,8 +78,10 @@ public:
     // How an open went (C4, P5).
     struct OpenResult {
         bool ok;
-        bool nameTaken;  // an exclusive create found the name in use (EEXIST)
-        int number;      // the error number of the message line
+        bool nameTaken;         // an exclusive create found the name in use (EEXIST)
+        int number;             // the error number of the message line
+        bool created = false;   // the open made a new file, whose identity follows
+        FileIdentity identity = {};
     };
 
     TransferCycle(FileReadWriteWorker& worker, const Traits& traits);
@@ -94,6 +95,11 @@ public:
     // P1 to P12: true when the sample file is ready for a read phase.
     bool PrepareSample();
 
+    // True when the settings' path can hold the worker's files: the scratch folder's first
+    // scratch name fits a path and the layer can map it, and so can a shared read file. A
+    // folder that maps but does not exist passes (its phases then say so, once a second).
+    static bool PathCanHoldScratchFiles(const IOTestParameters& params);
+
     // The name the self-test reports as its file; it names no file.
     static const char* const kNullFileName;
     // The largest count kept; counters stop here.
@@ -105,8 +111,11 @@ protected:
     virtual UInt32 PhaseClock();
     // S3: true when the candidate name is in use.
     virtual bool Exists(const char* name) = 0;
-    // C4. exclusive (write phase): the file is created, never opened over an existing one.
-    virtual OpenResult Open(Direction direction, const char* name, bool exclusive) = 0;
+    // Opens a file for a phase. In a write phase, own null: the file is created, never
+    // opened over an existing one, and the result says its identity; own set: the
+    // worker's own file is reopened without creating one, and refused (an open failure)
+    // unless it is still that file.
+    virtual OpenResult Open(Direction direction, const char* name, const FileIdentity* own) = 0;
     // The slash path that the last Open tried (the platform-file-API worker's open-error
     // line names it).
     virtual const char* OpenErrorPath();
@@ -129,21 +138,24 @@ protected:
     virtual SInt64 Move(Direction direction, void* buffer, UInt32 length) = 0;
     // C11/C13: what the call's result means.
     virtual Outcome Judge(Direction direction, SInt64 moved) = 0;
-    // C14.
-    virtual void Close() = 0;
+    // Closes the file: 0, or the error number of a close that lost written data.
+    virtual int Close() = 0;
     // The write phase's block and the read phase's buffer: T + 10 bytes, or null when they
     // cannot be had. Freed by ReleaseBuffer at the end of the phase.
     virtual void* TakeBuffer(Direction direction, UInt32 bytes);
     virtual void ReleaseBuffer(Direction direction, void* buffer);
 
-    // P5: create the sample file exclusively and keep it open for the fill.
+    // Creates the sample file exclusively and keeps it open for the fill. A file that
+    // was made is reported as created with its identity, even when the step then failed.
     virtual OpenResult CreateSample(const char* name);
     // P6: the sample size for the maximum bytes (may write the space warning).
     virtual UInt64 SampleSize(UInt64 maximumBytes);
     // P8: 0, or the error number that ends the preparation before the fill.
     virtual int OpenSampleForFill(UInt64 sampleSize);
-    // P9: writes one whole block at the offset; false with the error number on failure.
-    virtual bool FillBlock(UInt64 offset, int& number);
+    // Writes one block of the sample, length bytes (a whole block, or the part of the
+    // last one that lies below the sample size) at the offset; false with the error
+    // number on failure.
+    virtual bool FillBlock(UInt64 offset, UInt32 length, int& number);
     // P11: 0, or the error number of a failed close.
     virtual int CloseSample();
     // P9's working buffer (a block of sample data) and its release, around the fill.
@@ -164,6 +176,9 @@ protected:
     const Traits& traits;
 
 private:
+    // The scratch name of a number in a directory (a separator added when the directory
+    // has none at its end); false when it does not fit a path.
+    static bool ScratchName(const char* directory, long number, CString& name);
     // S1 to S4 in the directory; false when none of the 13,000 names is free.
     bool FindScratchName(CString directory, CString& name);
     // C3 of the write phase; false when no name is free. newName says a search made it.

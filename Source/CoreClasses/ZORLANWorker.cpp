@@ -39,6 +39,12 @@ constexpr int kAlertDidNotStart = 25;
 
 using Line = TransferCycle::Line;
 
+// The record FileExists fills: its layout is the plug-in's own, so the worker gives room
+// enough for it and reads none of it.
+struct FileInformation {
+    alignas(16) unsigned char bytes[1024] = {};
+};
+
 // Messages of the scratch-name search.
 const Line kChecking = {"Determining unique scratch-file name; checking %s - %s", 4, 2};
 const Line kConversionFailed1 = {"Path conversion failed (1) for %s %s\n", 10, 2};
@@ -227,8 +233,9 @@ public:
             return Access::kNotHandled;
         }
         // A2
+        // Without the admin object no bandwidth can be reserved.
         if (varnex) {
-            reservation = admin->ReserveFileBandwidth(path.GetChars(), 1);
+            reservation = admin != nullptr ? admin->ReserveFileBandwidth(path.GetChars(), 1) : 0;
             if (reservation == 0) {
                 return Access::kNoFileReservation;
             }
@@ -245,7 +252,7 @@ public:
                 return Access::kNotHandled;
             }
         } else {
-            reservation = admin->ReservePortServerBandwidth(path.GetChars(), 1);
+            reservation = admin != nullptr ? admin->ReservePortServerBandwidth(path.GetChars(), 1) : 0;
             if (reservation == 0) {
                 return Access::kNoPortServerReservation;
             }
@@ -309,7 +316,8 @@ public:
                 CountUpTo(w.results.readErrors);
                 return false;
             }
-            if (client->FileExists(converted, nullptr)) {
+            FileInformation information;
+            if (client->FileExists(converted, information.bytes)) {
                 return true;
             }
         } else {
@@ -392,7 +400,8 @@ public:
 protected:
     bool Exists(const char*) override { return false; }  // the search is the worker's own
 
-    OpenResult Open(Direction direction, const char* name, bool) override
+    // The client tells no file identity: its files are known by the names it made.
+    OpenResult Open(Direction direction, const char* name, const FileIdentity*) override
     {
         const bool writing = direction == kWrite;
         const OpenLines& lines = writing ? kWriteOpenLines : kReadOpenLines;
@@ -460,13 +469,14 @@ protected:
             outcome.number);
     }
 
-    void Close() override
+    int Close() override
     {
         if (handle != 0 && Client() != nullptr) {
             Client()->CloseFile(handle);
         }
         handle = 0;
         ReleaseReservation();
+        return 0;
     }
 
     void* TakeBuffer(Direction, UInt32 bytes) override
@@ -710,7 +720,8 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
             }
         };
         // U4.7
-        if (client->FileExists(temporary, nullptr) || client->FileExists(final, nullptr)) {
+        FileInformation information;
+        if (client->FileExists(temporary, information.bytes) || client->FileExists(final, information.bytes)) {
             release();
             continue;
         }
@@ -727,7 +738,7 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
         }
         // U4.9
         const SInt32 written = client->WriteFile(handle, 0, 0, kStampBytes, kStamp);
-        if (written == 0 || written == -1) {
+        if (written <= 0) {
             client->CloseFile(handle);
             client->DeleteFile(temporary);
             release();
@@ -762,9 +773,14 @@ SInt32 ZORLANWorker::VCleanupFiles()
     if (client == nullptr) {
         return -1;
     }
-    // D4: the results of the conversions and of the deletion are not looked at.
+    // The results of the conversions and of the deletion are not looked at. Only a
+    // file this worker made (by its scratch-name search) is deleted: the client tells no
+    // file identity, so its name is what is known of it.
     CString listed;
     while (fileListPtr->RemoveFileThreadSafe(listed)) {
+        if (!TakeCreatedFile(listed)) {
+            continue;
+        }
         char path[kConvertedPathBytes];
         std::snprintf(path, sizeof path, "%s", listed.GetChars());
         bool varnex = false;

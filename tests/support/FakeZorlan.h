@@ -23,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +83,7 @@ public:
     std::set<SInt16> handledVolumes;
     SInt32 failedTransferResult = -1;  // what a failing WriteFile or ReadFile returns
     InitFailure initFailure = InitFailure::FalseNoHandle;
+    SInt16 throwingVolume = 0;  // IsHandledPath throws for this volume (0: never)
 
     // Calls first, first + 1, ... first + times - 1 of op (counted from 0) fail; times -1:
     // every call from first on.
@@ -229,6 +231,8 @@ private:
         {
             Call& call = f.Log(Op::IsHandledPath);
             call.handle = static_cast<UInt32>(vRefNum);
+            if (f.throwingVolume != 0 && vRefNum == f.throwingVolume)
+                throw std::runtime_error("the client failed inside IsHandledPath");
             bool ok = !f.Failing(Op::IsHandledPath) && f.handledVolumes.count(vRefNum) != 0;
             call.result = ok;
             return ok;
@@ -338,6 +342,9 @@ private:
         bool FileExists(const char* path, void* information) override
         {
             Call& call = f.Log(Op::FileExists, path);
+            call.count = information != nullptr ? 1 : 0;  // the record is there to be filled
+            if (information != nullptr)
+                std::memset(information, 0x5E, 64);
             bool exists = !f.Failing(Op::FileExists) && f.Exists(path);
             call.result = exists;
             return exists;

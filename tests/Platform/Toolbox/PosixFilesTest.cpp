@@ -3,6 +3,7 @@
 #include "Clocks.h"
 #include "FilePaths.h"
 #include "PosixFiles.h"
+#include "FifoWatchdog.h"
 #include "TestFolder.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -191,6 +193,56 @@ TEST_F(PosixFiles, OpenMapsPathsAndUsesSafeFlags)
 
     EXPECT_EQ(posix::unlink("Home:made.tio"), 0);
     EXPECT_EQ(posix::stat((folder / "made.tio").c_str(), &st), -1);
+}
+
+TEST_F(PosixFiles, OpenNeverWaitsOnASpecialFile)
+{
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0666), 0);
+    std::filesystem::create_directory(folder / "folder");
+    struct Case {
+        const char* path;
+        int flags;        // for open; -1: not opened this way
+        const char* mode; // for fopen; nullptr: not opened this way
+        int error;
+    };
+    const Case cases[] = {
+        {"Home:fifo", O_RDONLY, "r", ENXIO},
+        {"Home:fifo", O_WRONLY, nullptr, ENXIO},
+        {"Home:fifo", O_RDWR, "r+", ENXIO},
+        {"Home:fifo", O_RDWR | O_CREAT, "w+", ENXIO},
+        {"Home:folder", O_RDONLY, "r", EISDIR},
+        {"/dev/null", O_RDWR, "w+", ENXIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " flags " << c.flags << " mode " << (c.mode ? c.mode : "-"));
+        FifoWatchdog watchdog(folder / "fifo");
+        if (c.flags != -1) {
+            errno = 0;
+            const int fd = posix::open(c.path, c.flags, 0666);
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(errno, c.error);
+            if (fd >= 0)
+                posix::close(fd);
+        }
+        if (c.mode != nullptr) {
+            errno = 0;
+            posix::FILE* stream = posix::fopen(c.path, c.mode);
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_EQ(errno, c.error);
+            if (stream != nullptr)
+                posix::fclose(stream);
+        }
+        EXPECT_FALSE(watchdog.Fired()) << "an open waited on the special file";
+    }
+    // What is kept is a regular file, in the blocking mode asked for.
+    const int fd = posix::open("Home:plain.tio", O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    posix::close(fd);
+    const int asked = posix::open("Home:plain.tio", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(asked, 0);
+    EXPECT_NE(::fcntl(asked, F_GETFL) & O_NONBLOCK, 0);
+    posix::close(asked);
 }
 
 TEST_F(PosixFiles, StreamsOpenColonPathsAndSeekBeyondFourGiB)

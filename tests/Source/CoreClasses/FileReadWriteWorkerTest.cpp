@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -437,13 +438,21 @@ protected:
         w.fileListPtr = &w.fileList;
         w.fileList.Init();
     }
-    // A file the worker made itself: listed and recorded.
+    // A file the worker made itself: listed and recorded with its identity.
     std::string Created(const std::string& name)
     {
         ScratchFolder::Write(folder.Posix(name), "scratch");
         w.fileList.AddFile(folder.Colon(name).c_str());
-        w.NoteCreatedFile(folder.Colon(name).c_str());
+        w.NoteCreatedFile(folder.Colon(name).c_str(), IdentityOf(folder.Posix(name)));
         return folder.Posix(name);
+    }
+    static FileIdentity IdentityOf(const std::string& posixPath)
+    {
+        FileIdentity identity;
+        const int fd = ::open(posixPath.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_TRUE(fd >= 0 && posix::IdentityOf(fd, identity)) << posixPath;
+        ::close(fd);
+        return identity;
     }
     // A path that only came onto the list.
     std::string Listed(const std::string& name)
@@ -470,6 +479,14 @@ TEST_F(CleanupTest, DeletesOnlyTheRegularFilesTheWorkerCreated)
     ASSERT_EQ(symlink(target.c_str(), linked.c_str()), 0);
     // A placeholder name on the list, though a file of that name exists.
     const std::string placeholder = Listed("SelfTestPlaceholder");
+    // A file the worker made that someone replaced by a file of their own; and one noted
+    // by its name alone.
+    const std::string replaced = Created("IOT3.tio");
+    std::filesystem::remove(replaced);
+    ScratchFolder::Write(replaced, "theirs");
+    ScratchFolder::Write(folder.Posix("IOT4.tio"), "scratch");
+    w.fileList.AddFile(folder.Colon("IOT4.tio").c_str());
+    w.NoteCreatedFile(folder.Colon("IOT4.tio").c_str());
 
     EXPECT_EQ(w.VCleanupFiles(), 0);
     EXPECT_TRUE(w.fileList.IsEmpty());
@@ -479,14 +496,17 @@ TEST_F(CleanupTest, DeletesOnlyTheRegularFilesTheWorkerCreated)
     EXPECT_EQ(ScratchFolder::ReadAll(placeholder), "user data");
     EXPECT_TRUE(std::filesystem::is_symlink(linked));
     EXPECT_EQ(ScratchFolder::ReadAll(target), "precious");
+    EXPECT_EQ(ScratchFolder::ReadAll(replaced), "theirs");
+    EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("IOT4.tio")), "scratch");
     EXPECT_FALSE(w.IsCreatedFile(folder.Colon("IOT0.tio").c_str()));   // the record goes with the file
+    EXPECT_FALSE(w.IsCreatedFile(folder.Colon("IOT3.tio").c_str()));
 }
 
 TEST_F(CleanupTest, ADirectoryOfAScratchNameIsNotDeleted)
 {
     std::filesystem::create_directory(folder.Posix("IOT5.tio"));
     w.fileList.AddFile(folder.Colon("IOT5.tio").c_str());
-    w.NoteCreatedFile(folder.Colon("IOT5.tio").c_str());
+    w.NoteCreatedFile(folder.Colon("IOT5.tio").c_str(), IdentityOf(folder.Posix("IOT5.tio")));
     EXPECT_EQ(w.VCleanupFiles(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Posix("IOT5.tio")));
 }
@@ -499,7 +519,7 @@ TEST_F(CleanupTest, WithTheSharedFileFlagNothingIsDeletedNorRemoved)
     w.params.sharedFile = true;
     w.params.drivePath = folder.Colon("shared.mov").c_str();
     w.fileList.AddFile(folder.Colon("shared.mov").c_str());
-    w.NoteCreatedFile(folder.Colon("shared.mov").c_str());   // even one a preparation made
+    w.NoteCreatedFile(folder.Colon("shared.mov").c_str(), IdentityOf(shared));   // even one a preparation made
     EXPECT_FALSE(w.IsCreatedFile(folder.Colon("shared.mov").c_str()));
 
     EXPECT_EQ(w.VCleanupFiles(), 0);

@@ -86,7 +86,7 @@ TEST_F(MACWorkerTest, WritePhaseFillsItsScratchFileWith0x1AAtThePacedRate)
     EXPECT_FALSE(Exists(file));
 }
 
-TEST_F(MACWorkerTest, ReadPreparationWritesWhole0x5BBlocksThatTheReadPhaseReadsBack)
+TEST_F(MACWorkerTest, ReadPreparationWrites0x5BBlocksThatTheReadPhaseReadsBack)
 {
     clock.SetStep(1);
     IOTestParameters p = Settings();
@@ -103,15 +103,19 @@ TEST_F(MACWorkerTest, ReadPreparationWritesWhole0x5BBlocksThatTheReadPhaseReadsB
     });
 
     ASSERT_TRUE(prepared);
-    // Whole 4 MiB blocks, as many as start below 5 MiB, physically written.
-    EXPECT_EQ(sample, Bytes(8 << 20, 0x5B));
-    EXPECT_GE(AllocatedOf(folder.Posix("IOT0.tio")), 8 << 20);
+    // 4 MiB blocks up to the sample size of 5 MiB (the last one cut to it), physically
+    // written.
+    EXPECT_EQ(sample, Bytes(5 << 20, 0x5B));
+    EXPECT_GE(AllocatedOf(folder.Posix("IOT0.tio")), 5 << 20);
     EXPECT_EQ(w.sampleSpec.vRefNum, Volumes::RefNumOfPOSIXPath(folder.Posix().c_str()));
-    // Eight reads and the end-of-file read per pass; the last is an attempt, not a read.
+    // Five reads and the end-of-file read per pass; the last is an attempt, not a read.
     const std::string eof = "EOF detected reader 0 file " + folder.Colon("IOT0.tio") + " err no =-39 ";
     const int passes = Count("log", eof);
     EXPECT_GE(passes, 3);
-    EXPECT_EQ(w.results.RQy % 8 == 0 ? w.results.RQy / 8 : w.results.RQy / 8 + 1, UInt32(passes + (w.results.RQy % 8 ? 1 : 0)));
+    // (A phase may end after a pass's last read, before its end-of-file read.)
+    const UInt32 fullPasses = w.results.RQy / 5;
+    EXPECT_TRUE(UInt32(passes) == fullPasses || (w.results.RQy % 5 == 0 && UInt32(passes) + 1 == fullPasses))
+        << passes << " passes, " << w.results.RQy << " reads";
     EXPECT_EQ(w.results.bytesRead, UInt64(w.results.RQy) << 20);
     EXPECT_EQ(w.results.readErrors, 0u);
     EXPECT_EQ(FileMask(eof), 1);
@@ -215,28 +219,65 @@ TEST_F(MACWorkerTest, FullFileSystem)
     p.maxFileSizeMB = 100;
     p.transferSizeKB = 1024;
     Ready(w, p, 3);
-    bool prepared = true;
+    bool prepared = false;
+    off_t sampleSize = -1;
     OnThread([&] {
         w.WritePhase(&w);
         w.VCleanupFiles();
         prepared = w.PrepareForReadPhase(&w);
+        sampleSize = SizeOf(folder.Posix("full/IOT1.tio"));
+        w.ReadPhase(&w);
     });
-    // The write that finds no room: errno ENOSPC; the next try comes a second later.
+    // Each write that finds no room: errno ENOSPC, one error and one line; the file's
+    // earlier writes went well, so the next try follows at once.
     const std::string write = "Error writing file " + folder.Colon("full:IOT0.tio") + " err no =28 ";
     EXPECT_EQ(FileMask(write), 2);
     EXPECT_GE(w.results.writeErrors, 1u);
-    EXPECT_LE(w.results.writeErrors, 4u);
-    // The sample is sized to the free bytes, with the warning; its fill stops at the first
-    // failed write and says so.
+    EXPECT_EQ(Count("errors", write), int(w.results.writeErrors));
+    // The sample is sized to the free bytes, with the warning, and read.
     const std::string warning = "Warning: not enough space on disk; read test file is smaller than maximum size "
                                 "requested. Available space = (high 0 low " + std::to_string(freeBytes) + ") bytes ";
     EXPECT_EQ(FileMask(warning), 3);
-    EXPECT_FALSE(prepared);
-    const std::string sample =
-        "Error writing sample data to file " + folder.Colon("full:IOT1.tio") + " for read test. err no =28 ";
-    EXPECT_EQ(FileMask(sample), 2);
-    EXPECT_EQ(w.results.readErrors, 1u);
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(sampleSize, off_t(freeBytes));
+    EXPECT_EQ(Count("errors", "Error writing sample data"), 0);
+    EXPECT_EQ(w.results.readErrors, 0u);
+    EXPECT_GT(w.results.RQy, 0u);
     EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("full/other")), Bytes(3 << 20, 'o'));
+}
+
+// With less free space than the maximum file size, the sample is as large as the free
+// space, whether or not that is a whole number of fill blocks, and the read test runs.
+TEST_F(MACWorkerTest, LowFreeSpaceGivesASmallerSampleThatIsRead)
+{
+    for (const char* size : {"20m", "22m", "23040k"}) {
+        SCOPED_TRACE(size);
+        TmpfsMount low(folder.Posix("low"), std::string("size=") + size);
+        REQUIRE_MOUNTED(low);
+        struct statvfs vfs;
+        statvfs(folder.Posix("low").c_str(), &vfs);
+        const UInt64 freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
+        MACWorker worker;
+        IOTestParameters p = Settings(folder.Colon("low:"));
+        p.maxFileSizeMB = 100;
+        p.transferSizeKB = 1024;
+        Ready(worker, p, 2);
+        bool prepared = false;
+        off_t sampleSize = -1;
+        OnThread([&] {
+            prepared = worker.PrepareForReadPhase(&worker);
+            sampleSize = SizeOf(folder.Posix("low/IOT0.tio"));
+            worker.ReadPhase(&worker);
+            worker.VCleanupFiles();
+        });
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(sampleSize, off_t(freeBytes));
+        EXPECT_GT(worker.results.RQy, 0u);
+        EXPECT_EQ(worker.results.readErrors, 0u);
+        const std::string warning = "Warning: not enough space on disk; read test file is smaller than maximum size "
+                                    "requested. Available space = (high 0 low " + std::to_string(freeBytes) + ") bytes ";
+        EXPECT_GE(Count("errors", warning), 1);
+    }
 }
 
 TEST_F(MACWorkerTest, StopIsSeenDuringALongPacingSleep)

@@ -587,9 +587,14 @@ TEST_F(ZORLANWorkerTest, LoopedSharedRunNeverWritesTheSharedFile)
 
 TEST_F(ZORLANWorkerTest, CleanUpDeletesTheListedFilesThroughTheClient)
 {
-    w.fileList.AddFile("\\\\vx\\share\\dir\\IOT0.tio");
-    w.fileList.AddFile("san:media:\\IOT1.tio");
-    w.fileList.AddFile("\\\\ps\\srv\\IOT2.tio");
+    // Files the worker made, and between them one that only came onto the list.
+    for (const char* path : {"\\\\vx\\share\\dir\\IOT0.tio", "san:media:\\IOT1.tio", "\\\\ps\\srv\\clip.mxf",
+                             "\\\\ps\\srv\\IOT2.tio"}) {
+        w.fileList.AddFile(path);
+        if (std::string(path).find("IOT") != std::string::npos) {
+            w.NoteCreatedFile(path);
+        }
+    }
     EXPECT_EQ(w.VCleanupFiles(), 0);
     const auto deletions = fake.Calls(Op::DeleteFile);
     ASSERT_EQ(deletions.size(), 3u);
@@ -602,6 +607,103 @@ TEST_F(ZORLANWorkerTest, CleanUpDeletesTheListedFilesThroughTheClient)
     EXPECT_EQ(w.VCleanupFiles(), -1);
     w.fileListPtr = nullptr;
     EXPECT_EQ(w.VCleanupFiles(), -1);
+}
+
+// Every negative count from the stamp write is a failure, not only 0 and -1: the
+// candidate is dropped (its temporary file deleted) and the search goes on.
+TEST_F(ZORLANWorkerTest, AStampWriteOfANegativeCountIsRefused)
+{
+    for (SInt32 result : {0, -1, -5}) {
+        SCOPED_TRACE(result);
+        ZORLANWorker worker;
+        Configure(worker);
+        FakeZorlan local;
+        ZORLANLoader::t_zorlanClientPtr = local.Client();
+        ZORLANLoader::t_zorlanAdminPtr = local.Admin();
+        local.failedTransferResult = result;
+        local.Fail(Op::WriteFile, 0);
+        const std::string before = Errors();
+        CString name;
+        ASSERT_TRUE(worker.MakeUniqueFilename(worker.params.drivePath, false, name));
+        EXPECT_STREQ(name.GetChars(), "\\\\vx\\share\\dir\\IOT1.tio");
+        EXPECT_FALSE(local.Exists("/varnex/share/dir/IOT0.rnm"));
+        EXPECT_FALSE(local.Exists("/varnex/share/dir/IOT0.tio"));
+        EXPECT_EQ(Occurrences(Errors().substr(before.size()), "Could not write to unique filename /varnex/share/dir/IOT0.rnm"), 1);
+        EXPECT_TRUE(local.ledger.empty());
+        EXPECT_EQ(local.OpenHandles(), 0u);
+    }
+}
+
+// FileExists is given a record to fill, in the name search and in the shared-file test.
+TEST_F(ZORLANWorkerTest, FileExistsIsGivenARecordToFill)
+{
+    CString name;
+    ASSERT_TRUE(w.MakeUniqueFilename(w.params.drivePath, false, name));
+    w.params.sharedFile = true;
+    w.params.drivePath = "\\\\vx\\share\\dir\\clip.mxf";
+    fake.AddFile("/varnex/share/dir/clip.mxf.tio", 5'000'000);
+    bool ready = false;
+    OnThread([&] { ready = w.PrepareForReadPhase(&w); });
+    EXPECT_TRUE(ready);
+    const auto probes = fake.Calls(Op::FileExists);
+    ASSERT_GE(probes.size(), 3u);
+    for (const auto& probe : probes) {
+        EXPECT_EQ(probe.count, 1) << probe.path;
+    }
+}
+
+// Without the admin object the read preparation cannot reserve bandwidth for a Varnex
+// or port-server sample: one line and one read error, as a refused reservation.
+TEST_F(ZORLANWorkerTest, APreparationWithoutTheAdminObjectFailsAsARefusedReservation)
+{
+    struct Case {
+        const char* sharedFile;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"\\\\vx\\share\\dir\\clip.mxf", "ZORLAN prepare for read could not reserve bandwidth for file \\\\vx\\share\\dir\\clip.mxf.tio"},
+        {"\\\\ps\\srv\\clip.mxf", "ZORLAN prepare read file could not reserve bandwidth for specific portserver \\\\ps\\srv\\clip.mxf.tio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sharedFile);
+        ZORLANWorker worker;
+        Configure(worker);
+        worker.params.sharedFile = true;
+        worker.params.drivePath = c.sharedFile;
+        ZORLANLoader::t_zorlanAdminPtr = nullptr;
+        const std::string before = Errors();
+        bool ready = true;
+        OnThread([&] { ready = worker.PrepareForReadPhase(&worker); });
+        EXPECT_FALSE(ready);
+        EXPECT_EQ(worker.results.readErrors, 1u);
+        EXPECT_EQ(Occurrences(Errors().substr(before.size()), c.line), 1) << Errors().substr(before.size());
+        EXPECT_EQ(fake.CountOf(Op::InitializeFile), 0);
+    }
+}
+
+// One whole run as the window starts it: StartWorker, the reader thread on the scheduler,
+// a write phase, the preparation and a read phase through the client, the clean-up, and
+// nothing left held or on the storage.
+TEST_F(ZORLANWorkerTest, AStartedWorkerRunsItsPassThroughTheClient)
+{
+    IOTestParameters p = w.params;
+    p.rwMethod = 0;
+    p.durationMinutes = 1;
+    p.rateKBps = 2560;  // a transfer each 100 ms
+    w.SetTestParameters(p);
+    ASSERT_TRUE(w.StartWorker());
+    ThreadScheduler::RunUntil([&] { return w.IsDone(); });
+    ASSERT_TRUE(w.IsDone());
+    EXPECT_GT(w.results.WQy, 100u);
+    EXPECT_GT(w.results.RQy, 100u);
+    EXPECT_EQ(w.results.bytesWritten, UInt64(w.results.WQy) * 256 * 1024);
+    EXPECT_EQ(w.results.writeErrors + w.results.readErrors, 0u);
+    EXPECT_EQ(w.XFERDelayMS, 100);
+    EXPECT_NE(Log().find("Writer 0 opened file /varnex/share/dir/IOT0.tio "), std::string::npos);
+    EXPECT_NE(Log().find("Reader 0 opened file /varnex/share/dir/IOT1.tio "), std::string::npos);
+    EXPECT_NE(Log().find("Ending reader #: 0 "), std::string::npos);
+    EXPECT_TRUE(fake.Paths().empty());
+    ExpectNothingHeld();
 }
 
 // ---- the default-path scan ----
@@ -624,6 +726,24 @@ TEST_F(ZORLANWorkerTest, ScanMakesTheFirstHandledVolumeTheDefault)
     EXPECT_EQ(IOTestParameters::InitDefaultPathThreadControlFunction(nullptr), -1);
     EXPECT_EQ(IOTestParameters::InitDefaultPathThreadControlFunction(&done), 0);
     EXPECT_TRUE(done);
+    IOTestParameters::sm_defaultPath = saved;
+}
+
+// A volume whose name is only spaces is passed over without a line; a volume the client
+// throws on is passed over and the walk goes on.
+TEST_F(ZORLANWorkerTest, ScanPassesOverBlankNamesAndVolumesThatThrow)
+{
+    FilePaths::ScopedVolumeTable table{folder.Posix(), {{"/mnt/boom", "ext4"}, {"/mnt/   ", "ext4"}, {"/mnt/san", "ext4"}}};
+    fake.handledVolumes = {-105};
+    fake.throwingVolume = -103;
+    CString saved = IOTestParameters::sm_defaultPath;
+    IOTestParameters::sm_InitDefaultPath();
+    EXPECT_STREQ(IOTestParameters::sm_defaultPath.GetChars(), "san:");
+    const std::string log = Log();
+    EXPECT_EQ(Occurrences(log, "sm_InitDefaultPath returns"), 3);  // Home, Root, san
+    EXPECT_EQ(log.find("[   :"), std::string::npos);
+    EXPECT_EQ(log.find("[boom:"), std::string::npos);
+    EXPECT_EQ(fake.CountOf(Op::IsHandledPath), 4);  // Home, Root, boom (which threw), san
     IOTestParameters::sm_defaultPath = saved;
 }
 

@@ -227,27 +227,37 @@ TEST_F(MainWindow, StopWhileTheChosenMethodIsLoggedEndsTheTest)
     EXPECT_FALSE(window->stopRequested);
 }
 
-// A worker that cannot start (an empty path): alert 15/21 and one error line; idle again.
+// A worker that cannot start (an empty path, a path the layer refuses, a folder with no
+// room for a scratch name): alert 15/21 and one error line; idle again.
 TEST_F(MainWindow, AWorkerThatCannotStartIsReported)
 {
-    UseSettings(3, 1, 1);
-    window->params.drivePath = "";
-    window->ListenToMessage(msg_StartTest, nil);
-    WaitUntilIdle();
-    ASSERT_EQ(presenter.alerts.size(), 1u);
-    CString text15, text21;
-    text15.LoadString(15);
-    text21.LoadString(21);
-    EXPECT_EQ(presenter.alerts[0].message, text15.GetChars());
-    EXPECT_EQ(presenter.alerts[0].explanation, text21.GetChars());
-    const std::string line = "Could not start test.  The path may be invalid or the file access method may be "
-                             "incorrectly set.  ";
-    EXPECT_EQ(Count(Errors(), line), 1);
-    EXPECT_EQ(Count(Log(), line), 0);
-    EXPECT_EQ(std::string(window->errorLine.GetChars()).rfind(line, 0), 0u);
-    EXPECT_EQ(PaneText(38).rfind(line, 0), 0u);
-    EXPECT_TRUE(window->startButton->IsEnabled());
-    EXPECT_FALSE(window->stopRequested);
+    const std::string paths[] = {"", folder.Colon("..:"), "Nowhere:tests:", folder.Colon(std::string(240, 'f') + ":")};
+    int row = 0;
+    for (SInt32 method : {1, 3}) {
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(testing::Message() << "method " << method << " path " << path);
+            ++row;
+            presenter.alerts.clear();
+            UseSettings(method, 1, 1);
+            window->params.drivePath = path.c_str();
+            window->ListenToMessage(msg_StartTest, nil);
+            WaitUntilIdle();
+            ASSERT_EQ(presenter.alerts.size(), 1u);
+            CString text15, text21;
+            text15.LoadString(15);
+            text21.LoadString(21);
+            EXPECT_EQ(presenter.alerts[0].message, text15.GetChars());
+            EXPECT_EQ(presenter.alerts[0].explanation, text21.GetChars());
+            const std::string line = "Could not start test.  The path may be invalid or the file access method may be "
+                                     "incorrectly set.  ";
+            EXPECT_EQ(Count(Errors(), line), row);
+            EXPECT_EQ(Count(Log(), line), 0);
+            EXPECT_EQ(std::string(window->errorLine.GetChars()).rfind(line, 0), 0u);
+            EXPECT_EQ(PaneText(38).rfind(line, 0), 0u);
+            EXPECT_TRUE(window->startButton->IsEnabled());
+            EXPECT_FALSE(window->stopRequested);
+        }
+    }
 }
 
 // A method with no worker: alert 15/23 and its error line.
