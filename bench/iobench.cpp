@@ -216,6 +216,8 @@ int main(int argc, char** argv)
     const double perTransferUs = transfers == 0 ? 0
                                  : w.XFERDelayMS == 0 ? elapsed * 1e6 / transfers
                                                       : double(w.TotMSUsedByReadsPerHPC()) * 1000.0 / transfers;
+    // A transfer's whole interval: its I/O and, paced, its wait for the next slot.
+    const double intervalUs = transfers == 0 ? 0 : elapsed * 1e6 / transfers;
 
     std::printf("settings: %s, method %d, %s, %d KB, rate %d KB/s, delay %d ms, max %d MB, no-cache %d, %d s\n",
                 p.testName.GetChars(), method, write ? "writes" : "reads", p.transferSizeKB, p.rateKBps,
@@ -235,12 +237,12 @@ int main(int argc, char** argv)
     // For the self-test (method 2), which runs the same cycle without I/O, the total is the
     // cycle's own CPU per transfer.
     std::printf("cpu: user %.2f us/transfer, system %.2f us/transfer, total %.2f us/transfer, "
-                "transfer time %.1f us/transfer, user/transfer time = %.4f%%\n",
+                "transfer time %.1f us/transfer, interval %.1f us/transfer, total/interval = %.4f%%\n",
                 transfers ? user * 1e6 / transfers : 0, transfers ? sys * 1e6 / transfers : 0,
-                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs,
-                perTransferUs > 0 ? 100.0 * user * 1e6 / transfers / perTransferUs : 0);
-    std::printf("result: kbps=%.1f transfers=%u cpu_us=%.3f io_us=%.1f\n", achievedKBps, transfers,
-                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs);
+                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs, intervalUs,
+                intervalUs > 0 ? 100.0 * (user + sys) * 1e6 / transfers / intervalUs : 0);
+    std::printf("result: kbps=%.1f transfers=%u cpu_us=%.3f io_us=%.1f interval_us=%.1f\n", achievedKBps, transfers,
+                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs, intervalUs);
     if (file.empty()) {
         w.VCleanupFiles();
     }

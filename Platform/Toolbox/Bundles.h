@@ -7,8 +7,10 @@
 // Loading opens the shared object by its absolute, resolved path with RTLD_NOW |
 // RTLD_LOCAL, and only when the shared object, its bundle folder and every parent folder
 // up to / (of the resolved paths) are owned by root or by the effective user and are not
-// writable by group or others. Otherwise loading fails: CFBundleLoadExecutable is false
-// and nothing of the shared object runs. Releasing the last reference unloads it.
+// writable by group or others, and only when the file is a whole ELF object of the running
+// program's class and machine (its program headers and every load segment's bytes lie in
+// the file). Otherwise loading fails: CFBundleLoadExecutable is false and nothing of the
+// shared object runs. Releasing the last reference unloads it.
 #pragma once
 
 #include "CoreFoundation.h"
@@ -26,7 +28,8 @@ CFURLRef CFBundleCopyBuiltInPlugInsURL(CFBundleRef bundle);
 CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
-// The exported symbol of a loaded bundle; null when not loaded or not found.
+// The exported function of a loaded bundle; null when not loaded, not found, or when the
+// symbol of that name is not a function (data is never handed out as code).
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 
 namespace Bundles {
@@ -37,5 +40,7 @@ void SetMainBundleFolder(const std::string& folder);
 std::string ExecutablePath(const std::string& bundleFolder);
 // The ownership and permission rule for one resolved path and all of its parents.
 bool IsTrustedLocation(const std::string& resolvedPath);
+// The ELF rule above for one shared object: true when the dynamic loader may map it.
+bool IsLoadableObject(const std::string& path);
 
 }  // namespace Bundles

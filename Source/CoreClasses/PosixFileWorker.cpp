@@ -11,8 +11,9 @@
 namespace {
 
 // The sample file is written in whole 128 KiB blocks, each ending in 512 bytes of 0x5B,
-// the rest zero: the marks sit where they always did, and the file is not sparse, so its
-// reads reach the device.
+// the rest zero: the marks sit where they always did, and the file is not sparse. This
+// method has no cache control, so the reads of the sample just written are served from
+// the file cache, not the device.
 constexpr UInt32 kSampleBlockBytes = 131'072;
 constexpr UInt32 kSampleMarkBytes = 512;
 constexpr UInt32 kSampleMarkOffset = kSampleBlockBytes - kSampleMarkBytes;

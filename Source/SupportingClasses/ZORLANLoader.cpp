@@ -1,6 +1,7 @@
 #include "ZORLANLoader.h"
 
 #include <cstring>
+#include <utility>
 
 CFBundleRef ZORLANLoader::t_zorlanBundleRef = nullptr;
 ZORLANCleanupFuncPtr ZORLANLoader::t_zorlanCleanupFunc = nullptr;
@@ -33,6 +34,40 @@ CFURLRef BundleURL(CFStringRef pathText, const char* path)
     CFURLRef url = CFURLCreateCopyAppendingPathComponent(kCFAllocatorSystemDefault, plugIns, pathText, false);
     CFRelease(plugIns);
     return url;
+}
+
+// A plug-in's entry runs inside a guard: whatever it throws ends at the call, which then
+// counts as failed (no readiness, no object), and never reaches the program.
+template <typename Result>
+Result CallGuarded(Result (*entry)(), Result whenThrown)
+{
+    try {
+        return entry();
+    } catch (...) {
+        return whenThrown;
+    }
+}
+
+void CallGuarded(ZORLANCleanupFuncPtr entry)
+{
+    try {
+        entry();
+    } catch (...) {
+    }
+}
+
+// Forgets the plug-in before its clean-up runs, so a clean-up that throws cannot make a
+// later unload run it again or keep the bundle from being released.
+template <typename Object>
+void ReleasePlugIn(CFBundleRef& bundleRef, ZORLANCleanupFuncPtr cleanup, Object*& mainObject)
+{
+    if (!bundleRef)
+        return;
+    CFBundleRef bundle = std::exchange(bundleRef, nullptr);
+    mainObject = nullptr;
+    if (cleanup)
+        CallGuarded(cleanup);
+    CFRelease(bundle);
 }
 
 }  // namespace
@@ -87,7 +122,7 @@ void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANClea
     auto init = reinterpret_cast<ZORLANInitFuncPtr>(EntryNamed(created, "MacDLLInit"));
     if (!init)
         return;
-    if (!init()) {
+    if (!CallGuarded(init, false)) {
         CFRelease(created);
         bundle = nullptr;
         return;
@@ -95,11 +130,11 @@ void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANClea
     cleanup = reinterpret_cast<ZORLANCleanupFuncPtr>(EntryNamed(created, "MacDLLCleanup"));
 
     auto getMainObject = reinterpret_cast<ZORLANMainObjectFuncPtr>(EntryNamed(created, "GetSharedLibraryMainObject"));
-    mainObject = getMainObject ? getMainObject() : nullptr;
+    mainObject = getMainObject ? CallGuarded(getMainObject, static_cast<void*>(nullptr)) : nullptr;
     if (!mainObject) {
         // The plug-in was initialised: it is owed its clean-up before it goes.
         if (cleanup)
-            cleanup();
+            CallGuarded(cleanup);
         CFRelease(created);
         bundle = nullptr;
     }
@@ -107,18 +142,6 @@ void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANClea
 
 void ZORLANLoader::UnLoadZORLANLibrary()
 {
-    if (t_zorlanBundleRef) {
-        if (t_zorlanCleanupFunc)
-            t_zorlanCleanupFunc();
-        CFRelease(t_zorlanBundleRef);
-        t_zorlanBundleRef = nullptr;
-        t_zorlanClientPtr = nullptr;
-    }
-    if (t_zorlanAdminBundleRef) {
-        if (t_zorlanAdminCleanupFunc)
-            t_zorlanAdminCleanupFunc();
-        CFRelease(t_zorlanAdminBundleRef);
-        t_zorlanAdminBundleRef = nullptr;
-        t_zorlanAdminPtr = nullptr;
-    }
+    ReleasePlugIn(t_zorlanBundleRef, t_zorlanCleanupFunc, t_zorlanClientPtr);
+    ReleasePlugIn(t_zorlanAdminBundleRef, t_zorlanAdminCleanupFunc, t_zorlanAdminPtr);
 }

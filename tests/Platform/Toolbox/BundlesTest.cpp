@@ -4,8 +4,15 @@
 #include "FilePaths.h"
 #include "TestFolder.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <elf.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,9 +73,12 @@ TEST_F(BundlesFixture, LoadsByBareNameAndByPath)
     EXPECT_EQ(CallAdd(byName), -1);  // nothing before it is loaded
     ASSERT_TRUE(CFBundleLoadExecutable(byName));
     EXPECT_EQ(CallAdd(byName), 5);
-    CFStringRef missing = CFStringCreateWithCString(kCFAllocatorSystemDefault, "MacDLLInit", kCFStringEncodingMacRoman);
-    EXPECT_EQ(CFBundleGetFunctionPointerForName(byName, missing), nullptr);
-    CFRelease(missing);
+    // Neither a missing name nor a datum is a function.
+    for (const char* notAFunction : {"MacDLLInit", "IOTTestDatum"}) {
+        CFStringRef name = CFStringCreateWithCString(kCFAllocatorSystemDefault, notAFunction, kCFStringEncodingMacRoman);
+        EXPECT_EQ(CFBundleGetFunctionPointerForName(byName, name), nullptr) << notAFunction;
+        CFRelease(name);
+    }
     CFRelease(byName);
 
     // A POSIX path and a colon path name the same bundle.
@@ -137,6 +147,65 @@ TEST_F(BundlesFixture, RefusesLocationsOthersCouldChange)
     b = CreateByBareName("Adder.bundle");
     EXPECT_TRUE(CFBundleLoadExecutable(b));
     CFRelease(b);
+}
+
+// Only a whole object of the running program's class, byte order and machine may be mapped;
+// a damaged one is refused before the dynamic loader sees it.
+TEST_F(BundlesFixture, RefusesDamagedOrForeignObjects)
+{
+    std::ifstream in(IOT_TEST_PLUGIN, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
+    Elf64_Ehdr header;
+    std::memcpy(&header, whole.data(), sizeof header);
+    std::uint64_t loadEnd = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, whole.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            loadEnd = std::max<std::uint64_t>(loadEnd, segment.p_offset + segment.p_filesz);
+    }
+    ASSERT_GT(loadEnd, header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr));
+    auto patched = [&](std::size_t offset, std::string bytes) { return whole.substr(0, offset) + bytes + whole.substr(offset + bytes.size()); };
+    auto half = [](std::uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); };
+    auto word = [](std::uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); };
+
+    struct Row {
+        const char* what;
+        std::string image;
+        bool loadable;
+    };
+    const Row rows[] = {
+        {"the whole object", whole, true},
+        {"cut after its load segments", whole.substr(0, loadEnd), true},
+        {"cut one byte short of its load segments", whole.substr(0, loadEnd - 1), false},
+        {"cut inside its program headers", whole.substr(0, header.e_phoff + sizeof(Elf64_Phdr)), false},
+        {"cut inside its header", whole.substr(0, 40), false},
+        {"empty", "", false},
+        {"not ELF", patched(0, "\x7f" "ELG"), false},
+        {"another class", patched(EI_CLASS, std::string(1, ELFCLASS32)), false},
+        {"another byte order", patched(EI_DATA, std::string(1, ELFDATA2MSB)), false},
+        {"another machine", patched(offsetof(Elf64_Ehdr, e_machine), half(header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64)), false},
+        {"program headers of another size", patched(offsetof(Elf64_Ehdr, e_phentsize), half(sizeof(Elf64_Phdr) + 8)), false},
+        {"program headers past the end", patched(offsetof(Elf64_Ehdr, e_phoff), word(whole.size() - 8)), false},
+        {"program headers far past the end", patched(offsetof(Elf64_Ehdr, e_phoff), word(~std::uint64_t(0) - 16)), false},
+    };
+    const std::string object = base / "Object.so";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::ofstream(object, std::ios::binary | std::ios::trunc) << row.image;
+        EXPECT_EQ(Bundles::IsLoadableObject(object), row.loadable);
+    }
+
+    // Through the bundle: the cut object fails to load and nothing of it runs.
+    std::ofstream(bundle + "/Adder.so", std::ios::binary | std::ios::trunc) << whole.substr(0, loadEnd - 1);
+    CFBundleRef b = CreateByBareName("Adder.bundle");
+    EXPECT_FALSE(CFBundleLoadExecutable(b));
+    EXPECT_EQ(CallAdd(b), -1);
+    CFRelease(b);
+
+    EXPECT_FALSE(Bundles::IsLoadableObject(base.str()));  // a folder
+    EXPECT_FALSE(Bundles::IsLoadableObject(base / "missing.so"));
 }
 
 TEST(Bundles, MainBundleIsTheApplicationFolder)

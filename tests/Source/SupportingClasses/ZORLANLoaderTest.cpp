@@ -5,7 +5,11 @@
 #include "HostDialogs.h"
 #include "ZORLANLoader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <elf.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -25,6 +29,23 @@ extern "C" __attribute__((visibility("default"))) void IOTZorlanModuleEvent(cons
 namespace {
 
 using Events = std::vector<std::string>;
+
+// Where the last byte of a 64-bit shared object's load segments lies in its file.
+std::uintmax_t LoadSegmentsEnd(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    std::uintmax_t end = 0;
+    for (int i = 0; in && i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(std::streamoff(header.e_phoff + std::uint64_t(i) * sizeof segment));
+        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
 
 class RecordingPresenter : public Host::DialogPresenter {
 public:
@@ -176,6 +197,12 @@ TEST_F(ZORLANLoaderTest, FaultyPlugInsEndWithoutAnObject)
         // Initialised, then no object: the plug-in gets its clean-up before it goes.
         {IOT_ZORLAN_MODULE_NoObjectEntry, false, {"NoObjectEntry:init", "NoObjectEntry:cleanup"}, {}},
         {IOT_ZORLAN_MODULE_NullObject, false, {"NullObject:init", "NullObject:object", "NullObject:cleanup"}, {}},
+        // An entry that throws has failed: the throw ends at the call.
+        {IOT_ZORLAN_MODULE_InitThrows, false, {"InitThrows:init"}, {}},
+        {IOT_ZORLAN_MODULE_ObjectThrows, false, {"ObjectThrows:init", "ObjectThrows:object", "ObjectThrows:cleanup"}, {}},
+        // An entry's name exported as data is no entry: it is never called.
+        {IOT_ZORLAN_MODULE_InitIsData, true, {}, {}},
+        {IOT_ZORLAN_MODULE_ObjectIsData, false, {"ObjectIsData:init", "ObjectIsData:cleanup"}, {}},
     };
     for (const FaultyPlugIn& c : cases) {
         SCOPED_TRACE(c.module);
@@ -192,6 +219,71 @@ TEST_F(ZORLANLoaderTest, FaultyPlugInsEndWithoutAnObject)
         EXPECT_EQ(gModuleEvents, c.duringUnload);
         fs::remove_all(bundle);
     }
+    EXPECT_EQ(presenter.alerts, 0);
+}
+
+// A clean-up that throws, or that is data, does not keep either plug-in from being released,
+// and a second unload calls nothing.
+TEST_F(ZORLANLoaderTest, FaultyCleanUpStillReleasesBoth)
+{
+    struct Row {
+        const char* module;
+        bool hasCleanup;
+        Events duringUnload;
+    };
+    const Row rows[] = {
+        {IOT_ZORLAN_MODULE_CleanupThrows, true, {"CleanupThrows:cleanup", "Admin:cleanup"}},
+        {IOT_ZORLAN_MODULE_CleanupIsData, false, {"Admin:cleanup"}},
+    };
+    std::string admin = Install(IOT_ZORLAN_MODULE_Admin, "ZORLANAdmin_X");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.module);
+        std::string client = Install(row.module, "ZORLAN_X");
+        LoadClient(client);
+        LoadAdmin(admin);
+        ASSERT_NE(ZORLANLoader::t_zorlanClientPtr, nullptr);
+        ASSERT_NE(ZORLANLoader::t_zorlanAdminPtr, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanCleanupFunc != nullptr, row.hasCleanup);
+
+        gModuleEvents.clear();
+        ZORLANLoader::UnLoadZORLANLibrary();
+        EXPECT_EQ(gModuleEvents, row.duringUnload);
+        EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanClientPtr, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanAdminBundleRef, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanAdminPtr, nullptr);
+
+        gModuleEvents.clear();
+        ZORLANLoader::UnLoadZORLANLibrary();
+        EXPECT_TRUE(gModuleEvents.empty());
+        fs::remove_all(client);
+    }
+    EXPECT_EQ(presenter.alerts, 0);
+}
+
+// A shared object cut short is refused before anything maps it; whole again, it loads.
+TEST_F(ZORLANLoaderTest, CutShortPlugInIsRefused)
+{
+    std::string bundle = Install(IOT_ZORLAN_MODULE_Client, "ZORLAN_X");
+    const std::string object = bundle + "/ZORLAN_X.so";
+    const std::uintmax_t loadEnd = LoadSegmentsEnd(object);
+    ASSERT_GT(loadEnd, 12288u);
+    for (std::uintmax_t length : {std::uintmax_t(0), std::uintmax_t(63), std::uintmax_t(64), std::uintmax_t(1024),
+                                  std::uintmax_t(4096), std::uintmax_t(8192), std::uintmax_t(12288), loadEnd / 2,
+                                  loadEnd - 1}) {
+        SCOPED_TRACE(length);
+        fs::copy_file(IOT_ZORLAN_MODULE_Client, object, fs::copy_options::overwrite_existing);
+        fs::resize_file(object, length);
+        LoadClient(bundle);
+        EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanClientPtr, nullptr);
+    }
+    EXPECT_TRUE(gModuleEvents.empty());
+
+    fs::copy_file(IOT_ZORLAN_MODULE_Client, object, fs::copy_options::overwrite_existing);
+    fs::resize_file(object, loadEnd);  // what lies past the load segments is not needed
+    LoadClient(bundle);
+    EXPECT_NE(ZORLANLoader::t_zorlanClientPtr, nullptr);
     EXPECT_EQ(presenter.alerts, 0);
 }
 
