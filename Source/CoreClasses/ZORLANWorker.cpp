@@ -113,10 +113,10 @@ const TransferCycle::Texts kTexts = [] {
 const TransferCycle::Traits kTraits = {
     501'000,                               // yield budget
     true,                                  // both phases yield to the timer thread
-    true,                                  // moves data
     UInt32(kSampleBlock), UInt32(kSampleRunOffset),
     false,
     false,
+    true,
     &kTexts,
 };
 
@@ -278,9 +278,11 @@ public:
         }
     }
 
-    // R1 to R10.
-    bool PrepareSampleFile()
+    bool PrepareSample() override
     {
+        if (w.fileListPtr == nullptr) {
+            return false;
+        }
         CFileList& list = *w.fileListPtr;
         ZORLANClient* client = Client();
         // R1, R2
@@ -439,26 +441,26 @@ protected:
         return kFileCap;
     }
 
-    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    SInt64 Move(const Transfer& t) override
     {
-        if (direction == kWrite) {
-            const SInt32 n = Client()->WriteFile(handle, High(offset), Low(offset), SInt32(length), buffer);
+        if (t.direction == kWrite) {
+            const SInt32 n = Client()->WriteFile(handle, High(offset), Low(offset), SInt32(t.length), t.buffer);
             if (n > 0) {
                 offset += UInt64(n);
             }
             return n;
         }
-        const SInt32 n = Client()->ReadFile(handle, High(offset), Low(offset), SInt32(length), buffer);
-        offset += length;  // the next read offset advances by a whole transfer, whatever came
+        const SInt32 n = Client()->ReadFile(handle, High(offset), Low(offset), SInt32(t.length), t.buffer);
+        offset += t.length;  // the next read offset advances by a whole transfer, whatever came
         return n;
     }
 
-    Outcome Judge(Direction direction, SInt64 moved) override
+    Outcome Judge(const Transfer& t) override
     {
         // 0 or -1 (or any other negative count, which moves no bytes) is a failed write and
         // the end of the file for a read.
-        if (moved <= 0) {
-            return {direction == kWrite ? Outcome::kFailed : Outcome::kEndOfFile, int(moved)};
+        if (t.moved <= 0) {
+            return {t.direction == kWrite ? Outcome::kFailed : Outcome::kEndOfFile, int(t.moved)};
         }
         return {Outcome::kMoved, 0};
     }
@@ -537,34 +539,13 @@ ZORLANWorker::ZORLANWorker() : isMacVolumePath(false), isVarnexPath(false) {}
 
 ZORLANWorker::~ZORLANWorker() {}
 
-SInt32 ZORLANWorker::WritePhase(FileReadWriteWorker* w)
+std::unique_ptr<TransferCycle> ZORLANWorker::MakeCycle(FileReadWriteWorker& w)
 {
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
+    auto* worker = dynamic_cast<ZORLANWorker*>(&w);
     if (worker == nullptr) {
-        return 0;
+        return nullptr;
     }
-    ZORLANTransfers cycle(*worker);
-    return cycle.RunPhase(TransferCycle::kWrite);
-}
-
-SInt32 ZORLANWorker::ReadPhase(FileReadWriteWorker* w)
-{
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
-    if (worker == nullptr) {
-        return 0;
-    }
-    ZORLANTransfers cycle(*worker);
-    return cycle.RunPhase(TransferCycle::kRead);
-}
-
-bool ZORLANWorker::PrepareForReadPhase(FileReadWriteWorker* w)
-{
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
-    if (worker == nullptr || worker->fileListPtr == nullptr) {
-        return false;
-    }
-    ZORLANTransfers cycle(*worker);
-    return cycle.PrepareSampleFile();
+    return std::make_unique<ZORLANTransfers>(*worker);
 }
 
 bool ZORLANWorker::PrepareWorker()
@@ -589,10 +570,6 @@ bool ZORLANWorker::PrepareWorker()
     return true;
 }
 
-bool ZORLANWorker::CleanupWorker()
-{
-    return true;
-}
 
 void ZORLANWorker::ForceTIOExtensionOnPath(CString& path)
 {
@@ -670,7 +647,7 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
         // phase counts its own error for the failed search.
         auto conversionFailed = [&](const Line& line, const char* asBuilt) {
             lines.Log(line, asBuilt);
-            if (results.kind != 2) {
+            if (results.kind != IOTestResults::kWrite) {
                 CountUpTo(results.readErrors);
             }
             return false;
@@ -852,11 +829,4 @@ bool ZORLANWorker::canZORLANHandleThisPath(const char* path)
     bool varnex = false;
     bool mac = false;
     return Is_ZORLAN_Handled_Path(ZORLANLoader::t_zorlanClientPtr, path, &varnex, &mac);
-}
-
-UInt64 ZORLANWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
-{
-    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
-    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
-    return (a - b) / 1000;
 }
