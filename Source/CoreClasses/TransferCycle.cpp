@@ -296,47 +296,6 @@ void TransferCycle::LogEndOfFile(const char* name, const Outcome& outcome)
     }
 }
 
-void TransferCycle::Bookkeep(const Transfer& transfer, SInt64& delay)
-{
-    const Texts& texts = *traits.texts;
-    UInt64 ms = (transfer.endMicros - transfer.startMicros) / 1000;
-    // the kept top times
-    if (ms > w.lowestTopReadTime) {
-        w.SaveInTopReadTimes(ms);
-    }
-    // the sum of all transfer times
-    w.m_TotMSUsedByReadsPerHPC += UInt32(ms);
-    // what the next transfer sleeps: the pacing time less this transfer's
-    if (w.XFERDelayMS != 0) {
-        const SInt64 left = SInt64(w.XFERDelayMS) - SInt64(ms);
-        delay = left < 0 ? 0 : left;
-    }
-    // the slow-transfer threshold
-    if (SInt64(ms) > SInt64(w.ReadThresholdWatch)) {
-        if (UInt32(w.ReadsOverThreshold) < kCountLimit) {
-            ++w.ReadsOverThreshold;
-        }
-        if (w.ReadThresholdWatch != 0) {
-            const bool writing = transfer.direction == kWrite;
-            const bool limited = w.ReadOverThresholdWarnMax != -1;
-            if (!(limited && w.thresholdWarnings >= w.ReadOverThresholdWarnMax)) {
-                ++w.thresholdWarnings;
-                Log(writing ? texts.writeOverThreshold : texts.readOverThreshold, int(w.ReaderNumber), int(ms));
-                if (limited && w.thresholdWarnings == w.ReadOverThresholdWarnMax) {
-                    Log(writing ? texts.writeWarningsMax : texts.readWarningsMax, int(w.ReaderNumber));
-                }
-            }
-        }
-    }
-    // the peak and the sum of the non-zero times
-    if (ms != 0) {
-        if (ms > w.m_TickCountMaxRead) {
-            w.m_TickCountMaxRead = UInt32(ms);
-        }
-        w.m_TotTicksUsedByReads += UInt32(ms);
-    }
-}
-
 // ---- one phase ----
 
 SInt32 TransferCycle::RunPhase(Direction direction)
@@ -451,27 +410,7 @@ TransferCycle::Opening TransferCycle::OpenForPhase(const Phase& phase, const CSt
     return Opening::kRefused;
 }
 
-void TransferCycle::TransferFile(Phase& phase, PhaseFile& file)
-{
-    Transfer transfer{phase.direction, phase.buffer, 0, 0, 0, 0, {Outcome::kMoved, 0}};
-    for (;;) {
-        const UInt32 now = PhaseClock();
-        if (FileIsOver(phase, file, now)) {
-            break;
-        }
-        RollFragment(phase, now);
-        ++w.transfersInFragment;
-        transfer.length = NextLength(phase, file);
-        if (!Pace(phase, file)) {
-            break;
-        }
-        Issue(transfer);
-        Bookkeep(transfer, file.delay);
-        Count(phase, transfer, file);
-    }
-}
-
-bool TransferCycle::FileIsOver(const Phase& phase, const PhaseFile& file, UInt32 now)
+inline bool TransferCycle::FileIsOver(const Phase& phase, const PhaseFile& file, UInt32 now)
 {
     if (StopAsked() || file.ended || file.failed) {
         return true;
@@ -484,7 +423,7 @@ bool TransferCycle::FileIsOver(const Phase& phase, const PhaseFile& file, UInt32
 
 // The current-rate figure starts a new fragment once the last one is over four seconds
 // old and holds its minimum of transfers.
-void TransferCycle::RollFragment(Phase& phase, UInt32 now)
+inline void TransferCycle::RollFragment(Phase& phase, UInt32 now)
 {
     if (UInt32(now - phase.fragmentStart) > 4 && w.transfersInFragment >= w.minTransfersPerFragment) {
         if (phase.writing) {
@@ -497,7 +436,7 @@ void TransferCycle::RollFragment(Phase& phase, UInt32 now)
 }
 
 // A whole transfer; a file's last write stops at the volume's size and the maximum size.
-UInt32 TransferCycle::NextLength(const Phase& phase, const PhaseFile& file)
+inline UInt32 TransferCycle::NextLength(const Phase& phase, const PhaseFile& file)
 {
     UInt32 length = phase.transferBytes;
     if (phase.writing) {
@@ -514,7 +453,7 @@ UInt32 TransferCycle::NextLength(const Phase& phase, const PhaseFile& file)
 
 // A paced transfer first sleeps what is left of its time; an unpaced loop yields once its
 // yield budget is spent, so that the window goes on drawing. False when a stop cut the sleep.
-bool TransferCycle::Pace(const Phase& phase, PhaseFile& file)
+inline bool TransferCycle::Pace(const Phase& phase, PhaseFile& file)
 {
     if (file.delay != 0) {
         return SleepChecked(UInt32(file.delay));
@@ -527,7 +466,7 @@ bool TransferCycle::Pace(const Phase& phase, PhaseFile& file)
 }
 
 // The timed call, inside the shared region when the workers take turns.
-void TransferCycle::Issue(Transfer& transfer)
+inline void TransferCycle::Issue(Transfer& transfer)
 {
     const bool region = w.GlobalReadCritSecPtr != nil && w.GlobalReadIntervalMS != 0;
     if (region) {
@@ -548,7 +487,48 @@ void TransferCycle::Issue(Transfer& transfer)
     }
 }
 
-void TransferCycle::Count(const Phase& phase, const Transfer& transfer, PhaseFile& file)
+inline void TransferCycle::Bookkeep(const Transfer& transfer, SInt64& delay)
+{
+    const Texts& texts = *traits.texts;
+    UInt64 ms = (transfer.endMicros - transfer.startMicros) / 1000;
+    // the kept top times
+    if (ms > w.lowestTopReadTime) {
+        w.SaveInTopReadTimes(ms);
+    }
+    // the sum of all transfer times
+    w.m_TotMSUsedByReadsPerHPC += UInt32(ms);
+    // what the next transfer sleeps: the pacing time less this transfer's
+    if (w.XFERDelayMS != 0) {
+        const SInt64 left = SInt64(w.XFERDelayMS) - SInt64(ms);
+        delay = left < 0 ? 0 : left;
+    }
+    // the slow-transfer threshold
+    if (SInt64(ms) > SInt64(w.ReadThresholdWatch)) {
+        if (UInt32(w.ReadsOverThreshold) < kCountLimit) {
+            ++w.ReadsOverThreshold;
+        }
+        if (w.ReadThresholdWatch != 0) {
+            const bool writing = transfer.direction == kWrite;
+            const bool limited = w.ReadOverThresholdWarnMax != -1;
+            if (!(limited && w.thresholdWarnings >= w.ReadOverThresholdWarnMax)) {
+                ++w.thresholdWarnings;
+                Log(writing ? texts.writeOverThreshold : texts.readOverThreshold, int(w.ReaderNumber), int(ms));
+                if (limited && w.thresholdWarnings == w.ReadOverThresholdWarnMax) {
+                    Log(writing ? texts.writeWarningsMax : texts.readWarningsMax, int(w.ReaderNumber));
+                }
+            }
+        }
+    }
+    // the peak and the sum of the non-zero times
+    if (ms != 0) {
+        if (ms > w.m_TickCountMaxRead) {
+            w.m_TickCountMaxRead = UInt32(ms);
+        }
+        w.m_TotTicksUsedByReads += UInt32(ms);
+    }
+}
+
+inline void TransferCycle::Count(const Phase& phase, const Transfer& transfer, PhaseFile& file)
 {
     const Texts& texts = *traits.texts;
     const Outcome& outcome = transfer.outcome;
@@ -586,6 +566,26 @@ void TransferCycle::Count(const Phase& phase, const Transfer& transfer, PhaseFil
         w.results.bytesRead += bytes;
     }
     file.ended = outcome.endsFile;
+}
+
+void TransferCycle::TransferFile(Phase& phase, PhaseFile& file)
+{
+    Transfer transfer{phase.direction, phase.buffer, 0, 0, 0, 0, {Outcome::kMoved, 0}};
+    for (;;) {
+        const UInt32 now = PhaseClock();
+        if (FileIsOver(phase, file, now)) {
+            break;
+        }
+        RollFragment(phase, now);
+        ++w.transfersInFragment;
+        transfer.length = NextLength(phase, file);
+        if (!Pace(phase, file)) {
+            break;
+        }
+        Issue(transfer);
+        Bookkeep(transfer, file.delay);
+        Count(phase, transfer, file);
+    }
 }
 
 // A written file whose close loses data is one write error more. A file that gave nothing
