@@ -68,7 +68,7 @@ const Line kPreparingFill = {"Preparing reader %d for read test.  ** Creating th
 const Line kSampleWriteError = {"Err writing sample data to %s for read test, %s, offset %lu:%lu %s\r", 10, 2};
 const Line kSampleTooSmall = {"Error: test file too small %s; err no=%d check disk space %s\r", 10, 2};
 
-// Messages of the phases' open (C4) and their own C3 line.
+// Messages of the phases' opens, and of a write phase that has no new name.
 const Line kWriteNoName = {"Write phase could not form unique filename for %s %s\n", 10, 2};
 struct OpenLines {
     Line badClient;
@@ -844,7 +844,6 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
 
 SInt32 ZORLANWorker::VCleanupFiles()
 {
-    // D1 to D3
     if (fileListPtr == nullptr) {
         return -1;
     }
@@ -879,18 +878,16 @@ SInt32 ZORLANWorker::VCleanupFiles()
         }
         client->DeleteFile(path);
     }
-    // D5
     return 0;
 }
 
 bool ZORLANWorker::Is_ZORLAN_Handled_Path(ZORLANClient* client, const char* path, bool* isVarnex, bool* isMac)
 {
-    // K1
     if (client == nullptr || path == nullptr || path[0] == 0) {
         return false;
     }
     char scratch[kConvertedPathBytes];
-    // K2
+    // A UNC path is a port-server path or a Varnex one.
     if (IsUNCPath(path)) {
         if (client->CheckPortServerPath(path, scratch, kConvertedPathBytes)) {
             if (isVarnex != nullptr) {
@@ -912,7 +909,7 @@ bool ZORLANWorker::Is_ZORLAN_Handled_Path(ZORLANClient* client, const char* path
         }
         return false;
     }
-    // K3
+    // Otherwise it is a path on a Mac volume the client handles.
     Str255 counted;
     if (!Counted(path, counted) || !client->IsHandledPath(VolumeOf(counted))) {
         return false;
