@@ -35,6 +35,41 @@ UInt32 RateKBps(UInt64 bytes, UInt32 seconds)
     return kbps > 0xffffffffu ? 0xffffffffu : UInt32(kbps);
 }
 
+// One direction's figures of UpdateStatistics: what it reads and the three it sets.
+struct DirectionFigures {
+    UInt32 closedSecs;        // seconds of the closed phases
+    UInt32 phaseStart;        // 0 while no phase is open
+    UInt32 fragStart;         // 0 while no fragment is open
+    UInt64 bytes;
+    UInt64 bytesAtFragStart;
+    UInt32& average;
+    UInt32& current;
+    UInt32& peak;
+};
+
+// The average over all phases, the current rate over the open fragment (kept while no
+// whole second has passed in it), and the peak time: both directions share one peak
+// field, which the running phase takes and empties.
+void UpdateDirection(const DirectionFigures& d, UInt32 now, bool running, UInt32& sharedPeak)
+{
+    UInt32 seconds = d.closedSecs;
+    if (d.phaseStart != 0) {
+        seconds += now - d.phaseStart;
+    }
+    d.average = RateKBps(d.bytes, seconds);
+    if (d.fragStart == 0) {
+        d.current = 0;
+    } else if (now != d.fragStart) {
+        d.current = RateKBps(d.bytes - d.bytesAtFragStart, now - d.fragStart);
+    }
+    if (running) {
+        d.peak = sharedPeak;
+        sharedPeak = 0;
+    } else {
+        d.peak = 0;
+    }
+}
+
 }  // namespace
 
 FileReadWriteWorker::FileReadWriteWorker()
@@ -378,41 +413,16 @@ void FileReadWriteWorker::EndWritePhase()
 void FileReadWriteWorker::UpdateStatistics()
 {
     const UInt32 now = CTime::GetCurrentTime();
+    const SInt32 running = results.kind;
     if (results.hasRead) {
-        UInt32 seconds = totalReadSecs;
-        if (readPhaseStart != 0) {
-            seconds += now - readPhaseStart;
-        }
-        results.RAv = RateKBps(results.bytesRead, seconds);
-        if (readFragStart == 0) {
-            results.RCr = 0;
-        } else if (now != readFragStart) {
-            results.RCr = RateKBps(results.bytesRead - bytesReadAtFragStart, now - readFragStart);
-        }
-        if (results.kind == 1) {
-            results.RTm = m_TickCountMaxRead;
-            m_TickCountMaxRead = 0;
-        } else {
-            results.RTm = 0;
-        }
+        UpdateDirection({totalReadSecs, readPhaseStart, readFragStart, results.bytesRead, bytesReadAtFragStart,
+                         results.RAv, results.RCr, results.RTm},
+                        now, running == IOTestResults::kRead, m_TickCountMaxRead);
     }
     if (results.hasWrite) {
-        UInt32 seconds = totalWriteSecs;
-        if (writePhaseStart != 0) {
-            seconds += now - writePhaseStart;
-        }
-        results.WAv = RateKBps(results.bytesWritten, seconds);
-        if (writeFragStart == 0) {
-            results.WCr = 0;
-        } else if (now != writeFragStart) {
-            results.WCr = RateKBps(results.bytesWritten - bytesWrittenAtFragStart, now - writeFragStart);
-        }
-        if (results.kind == 2) {
-            results.WTm = m_TickCountMaxRead;
-            m_TickCountMaxRead = 0;
-        } else {
-            results.WTm = 0;
-        }
+        UpdateDirection({totalWriteSecs, writePhaseStart, writeFragStart, results.bytesWritten,
+                         bytesWrittenAtFragStart, results.WAv, results.WCr, results.WTm},
+                        now, running == IOTestResults::kWrite, m_TickCountMaxRead);
     }
 }
 

@@ -18,10 +18,10 @@ constexpr unsigned char kSampleByte = 0x5B;
 const TransferCycle::Traits kTraits = {
     251'000,                        // yield budget
     false,                          // the read phase yields to any ready thread
-    true,                           // moves data
     kSampleBlockBytes, 0,           // whole 4 MiB blocks from offset 0
-    false,                          // P12 judges the last call
+    false,                          // the sample is judged by the last call
     true,                           // no read phase below 1 MiB
+    true,                           // the fill yields to the timer, then to all
     &TransferCycle::kStandardTexts,
 };
 
@@ -136,24 +136,25 @@ protected:
         return volumeBytes;
     }
 
-    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    SInt64 Move(const Transfer& t) override
     {
-        const SInt64 n = direction == kWrite ? posix::write(fd, buffer, length) : posix::read(fd, buffer, length);
+        const SInt64 n =
+            t.direction == kWrite ? posix::write(fd, t.buffer, t.length) : posix::read(fd, t.buffer, t.length);
         if (n < 0) {
             failure = errno;
         }
         return n;
     }
 
-    Outcome Judge(Direction direction, SInt64 moved) override
+    Outcome Judge(const Transfer& t) override
     {
-        if (moved < 0) {
+        if (t.moved < 0) {
             return {Outcome::kFailed, failure};
         }
-        if (moved == 0 && direction == kRead) {
+        if (t.moved == 0 && t.direction == kRead) {
             return {Outcome::kEndOfFile, -39};
         }
-        return {Outcome::kMoved, moved == 0 ? -39 : 0};
+        return {Outcome::kMoved, t.moved == 0 ? -39 : 0};
     }
 
     int Close() override
@@ -275,31 +276,9 @@ MACWorker::MACWorker()
 
 MACWorker::~MACWorker() {}
 
-SInt32 MACWorker::WritePhase(FileReadWriteWorker* w)
+std::unique_ptr<TransferCycle> MACWorker::MakeCycle(FileReadWriteWorker& w)
 {
-    if (w == nullptr) {
-        return 0;
-    }
-    MACTransfers cycle(*w, sampleSpec);
-    return cycle.RunPhase(TransferCycle::kWrite);
-}
-
-SInt32 MACWorker::ReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return 0;
-    }
-    MACTransfers cycle(*w, sampleSpec);
-    return cycle.RunPhase(TransferCycle::kRead);
-}
-
-bool MACWorker::PrepareForReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return false;
-    }
-    MACTransfers cycle(*w, sampleSpec);
-    return cycle.PrepareSample();
+    return std::make_unique<MACTransfers>(w, sampleSpec);
 }
 
 bool MACWorker::PrepareWorker()
@@ -308,16 +287,4 @@ bool MACWorker::PrepareWorker()
     posix::FreeTransferBuffer(probe);
     // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
     return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
-}
-
-bool MACWorker::CleanupWorker()
-{
-    return true;
-}
-
-UInt64 MACWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
-{
-    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
-    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
-    return (a - b) / 1000;
 }

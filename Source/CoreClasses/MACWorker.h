@@ -4,24 +4,20 @@
 // FSSpec and the volume byte counts.
 #pragma once
 
-#include "FileReadWriteWorker.h"
+#include "TransferCycle.h"
 #include "Files.h"
 
-class MACWorker : public FileReadWriteWorker {
+class MACWorker : public CycleWorker {
 public:
     MACWorker();
     ~MACWorker() override;
 
-    SInt32 ReadPhase(FileReadWriteWorker* w) override;
-    SInt32 WritePhase(FileReadWriteWorker* w) override;
-    bool PrepareForReadPhase(FileReadWriteWorker* w) override;
     // False when a transfer buffer of the transfer size cannot be had.
     bool PrepareWorker() override;
-    bool CleanupWorker() override;
-
-    // (later - earlier) / 1000, unsigned 64-bit.
-    UInt64 CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier);
 
     // The sample file of the last read preparation.
     FSSpec sampleSpec;
+
+protected:
+    std::unique_ptr<TransferCycle> MakeCycle(FileReadWriteWorker& w) override;
 };

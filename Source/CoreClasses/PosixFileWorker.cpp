@@ -32,10 +32,10 @@ const TransferCycle::Texts kTexts = MakeTexts();
 const TransferCycle::Traits kTraits = {
     501'000,                               // yield budget
     true,                                  // both phases yield to the timer thread
-    true,                                  // moves data
     kSampleBlockBytes, kSampleMarkOffset,  // a block is written while its mark lies below the size
-    true,                                  // P12 needs a block written
+    true,                                  // the sample needs a block written
     true,                                  // no read phase below 1 MiB
+    true,                                  // the fill yields to the timer, then to all
     &kTexts,
 };
 
@@ -89,16 +89,16 @@ protected:
         return UINT64_MAX;
     }
 
-    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    SInt64 Move(const Transfer& t) override
     {
-        return SInt64(direction == kWrite ? posix::fwrite(buffer, 1, length, stream)
-                                          : posix::fread(buffer, 1, length, stream));
+        return SInt64(t.direction == kWrite ? posix::fwrite(t.buffer, 1, t.length, stream)
+                                            : posix::fread(t.buffer, 1, t.length, stream));
     }
 
-    Outcome Judge(Direction direction, SInt64 moved) override
+    Outcome Judge(const Transfer& t) override
     {
-        const int number = int(moved);
-        if (direction == kWrite) {
+        const int number = int(t.moved);
+        if (t.direction == kWrite) {
             return {posix::ferror(stream) != 0 ? Outcome::kFailed : Outcome::kMoved, number};
         }
         if (posix::ferror(stream) != 0 && posix::feof(stream) == 0) {
@@ -200,31 +200,9 @@ PosixFileWorker::PosixFileWorker() {}
 
 PosixFileWorker::~PosixFileWorker() {}
 
-SInt32 PosixFileWorker::WritePhase(FileReadWriteWorker* w)
+std::unique_ptr<TransferCycle> PosixFileWorker::MakeCycle(FileReadWriteWorker& w)
 {
-    if (w == nullptr) {
-        return 0;
-    }
-    PosixTransfers cycle(*w);
-    return cycle.RunPhase(TransferCycle::kWrite);
-}
-
-SInt32 PosixFileWorker::ReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return 0;
-    }
-    PosixTransfers cycle(*w);
-    return cycle.RunPhase(TransferCycle::kRead);
-}
-
-bool PosixFileWorker::PrepareForReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return false;
-    }
-    PosixTransfers cycle(*w);
-    return cycle.PrepareSample();
+    return std::make_unique<PosixTransfers>(w);
 }
 
 bool PosixFileWorker::PrepareWorker()
@@ -233,16 +211,4 @@ bool PosixFileWorker::PrepareWorker()
     DisposeHandle(probe);
     // A path the layer refuses, or a folder with no room for a scratch name, cannot start.
     return probe != nullptr && TransferCycle::PathCanHoldScratchFiles(params);
-}
-
-bool PosixFileWorker::CleanupWorker()
-{
-    return true;
-}
-
-UInt64 PosixFileWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
-{
-    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
-    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
-    return (a - b) / 1000;
 }

@@ -27,13 +27,15 @@ const TransferCycle::Texts kTexts = MakeTexts();
 const TransferCycle::Traits kTraits = {
     751'000,           // yield budget
     true,              // both phases yield to the timer thread
-    false,             // moves no data
     131'072, 130'560,  // the preparation walks the offsets of the 512-byte marks
     false,
     false,             // no minimum size
+    false,             // the walk yields to the timer thread alone
     &kTexts,
 };
 
+// The self-test moves no data: its transfers have no buffer behind them and count no
+// bytes, its read file is a walk of the maximum size, and its sample file is a name.
 class NullTransfers final : public TransferCycle {
 public:
     explicit NullTransfers(FileReadWriteWorker& worker) : TransferCycle(worker, kTraits) {}
@@ -48,13 +50,44 @@ protected:
         return true;
     }
     OpenResult Open(Direction, const char*, const FileIdentity*) override { return {true, false, 0}; }
-    UInt64 SetUpFile(Direction) override { return UINT64_MAX; }
-    SInt64 Move(Direction, void*, UInt32 length) override { return length; }
-    Outcome Judge(Direction direction, SInt64 moved) override
+    UInt64 SetUpFile(Direction) override
     {
-        return {direction == kRead && moved == 0 ? Outcome::kEndOfFile : Outcome::kMoved, 0};
+        position = 0;
+        size = MaximumFileBytes();
+        return UINT64_MAX;
+    }
+    SInt64 Move(const Transfer& transfer) override { return transfer.length; }
+    Outcome Judge(const Transfer& transfer) override
+    {
+        if (transfer.direction == kWrite) {
+            return {Outcome::kMoved, 0, false};
+        }
+        if (transfer.moved == 0) {
+            return {Outcome::kEndOfFile, 0, false};
+        }
+        position += UInt64(transfer.moved);
+        return {Outcome::kMoved, 0, false, position >= size};
     }
     int Close() override { return 0; }
+    // No memory stands behind the transfers: the moves never touch it.
+    void* TakeBuffer(Direction, UInt32) override { return &placeholder; }
+    void ReleaseBuffer(Direction, void*) override {}
+    void FillWriteBlock(void*, UInt32) override {}
+
+    // The sample is the shared file's name or the null file's, made by listing it.
+    SampleStart MakeSample(CString& name, UInt64&) override
+    {
+        name = w.params.sharedFile ? w.params.drivePath : CString(kNullFileName);
+        w.fileListPtr->AddFile(name.GetChars());
+        return SampleStart::kMade;
+    }
+    // Without a file, the walk fails only when it was stopped.
+    bool FinishSample(const CString&, Fill) override { return !StopAsked(); }
+
+private:
+    UInt64 position = 0;  // the read position in the walk of the file
+    UInt64 size = 0;      // where the walk ends: the maximum file size
+    unsigned char placeholder = 0;
 };
 
 }  // namespace
@@ -63,39 +96,12 @@ SelfTestFileWorker::SelfTestFileWorker() {}
 
 SelfTestFileWorker::~SelfTestFileWorker() {}
 
-SInt32 SelfTestFileWorker::WritePhase(FileReadWriteWorker* w)
+std::unique_ptr<TransferCycle> SelfTestFileWorker::MakeCycle(FileReadWriteWorker& w)
 {
-    if (w == nullptr) {
-        return 0;
-    }
-    NullTransfers cycle(*w);
-    return cycle.RunPhase(TransferCycle::kWrite);
-}
-
-SInt32 SelfTestFileWorker::ReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return 0;
-    }
-    NullTransfers cycle(*w);
-    return cycle.RunPhase(TransferCycle::kRead);
-}
-
-bool SelfTestFileWorker::PrepareForReadPhase(FileReadWriteWorker* w)
-{
-    if (w == nullptr) {
-        return false;
-    }
-    NullTransfers cycle(*w);
-    return cycle.PrepareSample();
+    return std::make_unique<NullTransfers>(w);
 }
 
 bool SelfTestFileWorker::PrepareWorker()
-{
-    return true;
-}
-
-bool SelfTestFileWorker::CleanupWorker()
 {
     return true;
 }
@@ -109,11 +115,4 @@ SInt32 SelfTestFileWorker::CleanupFiles(FileReadWriteWorker*)
     while (fileListPtr->RemoveFileThreadSafe(name)) {
     }
     return 0;
-}
-
-UInt64 SelfTestFileWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
-{
-    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
-    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
-    return (a - b) / 1000;
 }

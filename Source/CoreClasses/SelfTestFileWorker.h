@@ -3,21 +3,18 @@
 // exercises the pacing, the statistics, the messages and the displays alone.
 #pragma once
 
-#include "FileReadWriteWorker.h"
+#include "TransferCycle.h"
 
-class SelfTestFileWorker : public FileReadWriteWorker {
+class SelfTestFileWorker : public CycleWorker {
 public:
     SelfTestFileWorker();
     ~SelfTestFileWorker() override;
 
-    SInt32 ReadPhase(FileReadWriteWorker* w) override;
-    SInt32 WritePhase(FileReadWriteWorker* w) override;
-    bool PrepareForReadPhase(FileReadWriteWorker* w) override;
     bool PrepareWorker() override;
-    bool CleanupWorker() override;
 
     // Empties this worker's list without deleting anything; -1 without a list.
     virtual SInt32 CleanupFiles(FileReadWriteWorker* w);
 
-    UInt64 CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier);
+protected:
+    std::unique_ptr<TransferCycle> MakeCycle(FileReadWriteWorker& w) override;
 };

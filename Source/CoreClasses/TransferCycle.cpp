@@ -121,6 +121,11 @@ bool TransferCycle::TakeFillBuffer()
 
 void TransferCycle::ReleaseFillBuffer() {}
 
+void TransferCycle::FillWriteBlock(void* block, UInt32 bytes)
+{
+    std::memset(block, kWriteByte, bytes);
+}
+
 
 // ---- helpers ----
 
@@ -206,7 +211,6 @@ bool TransferCycle::ScratchName(const char* directory, long number, CString& nam
     return true;
 }
 
-// S1 to S4.
 bool TransferCycle::FindScratchName(CString directory, CString& name)
 {
     for (int i = 0; i < kScratchCandidates; ++i) {
@@ -229,7 +233,7 @@ bool TransferCycle::PathCanHoldScratchFiles(const IOTestParameters& params)
     if (params.sharedFile && !FilePaths::ToPOSIX(path.GetChars())) {
         return false;
     }
-    const bool makesFiles = !params.sharedFile || params.rwMethod != 2;
+    const bool makesFiles = !params.sharedFile || params.rwMethod != IOTestParameters::kReadsOnly;
     if (!makesFiles) {
         return true;
     }
@@ -239,7 +243,7 @@ bool TransferCycle::PathCanHoldScratchFiles(const IOTestParameters& params)
            FilePaths::ToPOSIX(name.GetChars()).has_value();
 }
 
-// C3 of the write phase. The shared read file is never a write target: a listed path
+// The shared read file is never a write target: a listed path
 // equal to drivePath is passed over, and when nothing else is listed a new name is made.
 bool TransferCycle::ChooseWriteFile(const CString& directory, CString& name, bool& newName)
 {
@@ -292,38 +296,230 @@ void TransferCycle::LogEndOfFile(const char* name, const Outcome& outcome)
     }
 }
 
-void TransferCycle::Bookkeep(Direction direction, UInt64 ms, SInt64& delay)
+// ---- one phase ----
+
+SInt32 TransferCycle::RunPhase(Direction direction)
+{
+    Phase phase = SetUpPhase(direction);
+    if (phase.buffer == nullptr) {
+        // The transfer buffer could not be had: one error, and the phase ends.
+        CountError(direction);
+        Log(phase.writing ? traits.texts->writeError : traits.texts->readError,
+            phase.writing ? phase.directory.GetChars() : w.params.drivePath.GetChars(), int(ENOMEM));
+    } else {
+        while (!PhaseIsOver(phase)) {
+            CString name;
+            bool newName = false;
+            const NextFile next = ChooseNextFile(phase, name, newName);
+            if (next == NextFile::kNone) {
+                break;
+            }
+            if (next == NextFile::kRetry) {
+                SleepChecked(kRetryWaitMS);
+                continue;
+            }
+            const Opening opening = OpenForPhase(phase, name, newName);
+            if (opening == Opening::kNameTakenMeanwhile) {
+                continue;
+            }
+            if (opening == Opening::kOpened) {
+                PhaseFile file{SetUpFile(direction), OpenedName(name), w.XFERDelayMS, 0};
+                Log(phase.writing ? traits.texts->writerOpened : traits.texts->readerOpened, int(w.ReaderNumber),
+                    file.name);
+                file.yieldClock = Micros();
+                TransferFile(phase, file);
+                AfterFile(phase, file);
+            }
+            if (!StopAsked() && w.FileOpenDelayMS != 0) {
+                LThread::sThread->Sleep(UInt32(w.FileOpenDelayMS));
+            }
+        }
+    }
+    EndPhase(phase);
+    return 0;
+}
+
+TransferCycle::Phase TransferCycle::SetUpPhase(Direction direction)
+{
+    const bool writing = direction == kWrite;
+    const UInt32 T = UInt32(w.TransferSize);
+    Phase phase{direction, writing, writing || traits.readYieldsToTimer, T, writing ? w.writeSecs : w.readSecs,
+                MaximumFileBytes(), TakeBuffer(direction, T + 10), 0, 0, CString()};
+    phase.start = PhaseClock();
+    if (writing) {
+        phase.directory = w.params.sharedFile ? DirectoryOf(w.params.drivePath) : w.params.drivePath;
+        if (phase.buffer != nullptr) {
+            FillWriteBlock(phase.buffer, T);
+        }
+        w.BeginWritePhase();
+        w.results.hasWrite = true;
+    } else {
+        w.BeginReadPhase();
+        w.results.hasRead = true;
+    }
+    phase.fragmentStart = phase.start;
+    return phase;
+}
+
+bool TransferCycle::PhaseIsOver(const Phase& phase)
+{
+    return StopAsked() || SInt64(UInt32(PhaseClock() - phase.start)) >= phase.budget;
+}
+
+TransferCycle::NextFile TransferCycle::ChooseNextFile(const Phase& phase, CString& name, bool& newName)
+{
+    if (!phase.writing) {
+        w.fileListPtr->GetNextFileThreadSafe(name);
+        return NextFile::kChosen;
+    }
+    if (ChooseWriteFile(phase.directory, name, newName)) {
+        return NextFile::kChosen;
+    }
+    return RetryWithoutName() ? NextFile::kRetry : NextFile::kNone;
+}
+
+// A write phase writes only into files it made itself: a name it did not create is
+// created exclusively, and a file of its own is reopened only while it is still the file
+// that was created.
+TransferCycle::Opening TransferCycle::OpenForPhase(const Phase& phase, const CString& name, bool newName)
 {
     const Texts& texts = *traits.texts;
-    // 1. the kept top time
+    const char* chars = const_cast<CString&>(name).GetChars();
+    const FileIdentity* own = phase.writing && !newName ? w.CreatedFileIdentity(chars) : nullptr;
+    const OpenResult opened = Open(phase.direction, chars, own);
+    if (opened.ok) {
+        if (opened.created) {
+            w.NoteCreatedFile(chars, opened.identity);
+        }
+        return Opening::kOpened;
+    }
+    if (newName && opened.nameTaken) {
+        // Someone else took the name since the search: drop it, search on.
+        CString dropped;
+        w.fileListPtr->RemoveFileThreadSafe(dropped);
+        return Opening::kNameTakenMeanwhile;
+    }
+    if (phase.writing && texts.openErrorNamesPath) {
+        Log(texts.openErrorWrite, chars, OpenErrorPath(), opened.number);
+    } else {
+        Log(phase.writing ? texts.openErrorWrite : texts.openErrorRead, chars, opened.number);
+    }
+    CountError(phase.direction);
+    // A file that cannot be opened is tried again a second later, not at once.
+    SleepChecked(kRetryWaitMS);
+    return Opening::kRefused;
+}
+
+inline bool TransferCycle::FileIsOver(const Phase& phase, const PhaseFile& file, UInt32 now)
+{
+    if (StopAsked() || file.ended || file.failed) {
+        return true;
+    }
+    if (phase.writing && (file.done >= file.volumeBytes || file.done >= phase.maximumBytes)) {
+        return true;
+    }
+    return SInt64(UInt32(now - phase.start)) >= phase.budget;
+}
+
+// The current-rate figure starts a new fragment once the last one is over four seconds
+// old and holds its minimum of transfers.
+inline void TransferCycle::RollFragment(Phase& phase, UInt32 now)
+{
+    if (UInt32(now - phase.fragmentStart) > 4 && w.transfersInFragment >= w.minTransfersPerFragment) {
+        if (phase.writing) {
+            w.StartNewWriteFragment();
+        } else {
+            w.StartNewReadFragment();
+        }
+        phase.fragmentStart = PhaseClock();
+    }
+}
+
+// A whole transfer; a file's last write stops at the volume's size and the maximum size.
+inline UInt32 TransferCycle::NextLength(const Phase& phase, const PhaseFile& file)
+{
+    UInt32 length = phase.transferBytes;
+    if (phase.writing) {
+        UInt64 room = file.volumeBytes - file.done;
+        if (phase.maximumBytes - file.done < room) {
+            room = phase.maximumBytes - file.done;
+        }
+        if (room < length) {
+            length = UInt32(room);
+        }
+    }
+    return length;
+}
+
+// A paced transfer first sleeps what is left of its time; an unpaced loop yields once its
+// yield budget is spent, so that the window goes on drawing. False when a stop cut the sleep.
+inline bool TransferCycle::Pace(const Phase& phase, PhaseFile& file)
+{
+    if (file.delay != 0) {
+        return SleepChecked(UInt32(file.delay));
+    }
+    if (Micros() - file.yieldClock >= traits.yieldBudgetMicros) {
+        YieldTo(phase.yieldToTimer);
+        file.yieldClock = Micros();
+    }
+    return true;
+}
+
+// The timed call, inside the shared region when the workers take turns.
+inline void TransferCycle::Issue(Transfer& transfer)
+{
+    const bool region = w.GlobalReadCritSecPtr != nil && w.GlobalReadIntervalMS != 0;
+    if (region) {
+        MPEnterCriticalRegion(*w.GlobalReadCritSecPtr, kDurationForever);
+    }
+    // Only the I/O call lies between the two readings.
+    UnsignedWide t0;
+    UnsignedWide t1;
+    Microseconds(&t0);
+    transfer.moved = Move(transfer);
+    Microseconds(&t1);
+    transfer.startMicros = (UInt64(t0.hi) << 32) | t0.lo;
+    transfer.endMicros = (UInt64(t1.hi) << 32) | t1.lo;
+    transfer.outcome = Judge(transfer);
+    if (region) {
+        LThread::sThread->Sleep(UInt32(w.GlobalReadIntervalMS));
+        MPExitCriticalRegion(*w.GlobalReadCritSecPtr);
+    }
+}
+
+inline void TransferCycle::Bookkeep(const Transfer& transfer, SInt64& delay)
+{
+    const Texts& texts = *traits.texts;
+    UInt64 ms = (transfer.endMicros - transfer.startMicros) / 1000;
+    // the kept top times
     if (ms > w.lowestTopReadTime) {
         w.SaveInTopReadTimes(ms);
     }
-    // 2. the sum of all transfer times
+    // the sum of all transfer times
     w.m_TotMSUsedByReadsPerHPC += UInt32(ms);
-    // 3. what the next transfer sleeps: the pacing time less this transfer's
+    // what the next transfer sleeps: the pacing time less this transfer's
     if (w.XFERDelayMS != 0) {
         const SInt64 left = SInt64(w.XFERDelayMS) - SInt64(ms);
         delay = left < 0 ? 0 : left;
     }
-    // 4. the slow-transfer threshold
+    // the slow-transfer threshold
     if (SInt64(ms) > SInt64(w.ReadThresholdWatch)) {
         if (UInt32(w.ReadsOverThreshold) < kCountLimit) {
             ++w.ReadsOverThreshold;
         }
         if (w.ReadThresholdWatch != 0) {
+            const bool writing = transfer.direction == kWrite;
             const bool limited = w.ReadOverThresholdWarnMax != -1;
             if (!(limited && w.thresholdWarnings >= w.ReadOverThresholdWarnMax)) {
                 ++w.thresholdWarnings;
-                Log(direction == kWrite ? texts.writeOverThreshold : texts.readOverThreshold, int(w.ReaderNumber),
-                    int(ms));
+                Log(writing ? texts.writeOverThreshold : texts.readOverThreshold, int(w.ReaderNumber), int(ms));
                 if (limited && w.thresholdWarnings == w.ReadOverThresholdWarnMax) {
-                    Log(direction == kWrite ? texts.writeWarningsMax : texts.readWarningsMax, int(w.ReaderNumber));
+                    Log(writing ? texts.writeWarningsMax : texts.readWarningsMax, int(w.ReaderNumber));
                 }
             }
         }
     }
-    // 5. the peak and the sum of the non-zero times
+    // the peak and the sum of the non-zero times
     if (ms != 0) {
         if (ms > w.m_TickCountMaxRead) {
             w.m_TickCountMaxRead = UInt32(ms);
@@ -332,361 +528,251 @@ void TransferCycle::Bookkeep(Direction direction, UInt64 ms, SInt64& delay)
     }
 }
 
-// ---- one phase ----
-
-SInt32 TransferCycle::RunPhase(Direction direction)
+inline void TransferCycle::Count(const Phase& phase, const Transfer& transfer, PhaseFile& file)
 {
-    const bool writing = direction == kWrite;
     const Texts& texts = *traits.texts;
-    const UInt32 T = UInt32(w.TransferSize);
-    const SInt64 budget = writing ? w.writeSecs : w.readSecs;
-    const UInt64 maximumBytes = MaximumFileBytes();
-    const bool yieldToTimer = writing || traits.readYieldsToTimer;
-
-    // C1
-    void* buffer = nullptr;
-    if (traits.movesData) {
-        buffer = TakeBuffer(direction, T + 10);
+    const Outcome& outcome = transfer.outcome;
+    if (outcome.kind == Outcome::kFailed) {
+        CountError(phase.direction);
+        file.failed = true;
+        Log(phase.writing ? texts.writeError : texts.readError, file.name, outcome.number);
+        return;
     }
-    const UInt32 phaseStart = PhaseClock();
-    CString directory;
-    if (writing) {
-        directory = w.params.sharedFile ? DirectoryOf(w.params.drivePath) : w.params.drivePath;
-        if (buffer != nullptr) {
-            std::memset(buffer, kWriteByte, T);
+    if (outcome.kind == Outcome::kEndOfFile) {
+        file.ended = true;
+        LogEndOfFile(file.name, outcome);
+        return;
+    }
+    file.movedSome = true;
+    const UInt64 bytes = outcome.countsBytes ? UInt64(transfer.moved) : 0;
+    // A count stops at its limit; the bytes, and so the rates, go on.
+    if (phase.writing) {
+        file.done += UInt64(transfer.moved);
+        if (w.results.WQy >= kCountLimit) {
+            w.results.writeOverflow = true;
+        } else {
+            ++w.results.WQy;
         }
-    }
-    if (writing) {
-        w.BeginWritePhase();
-        w.results.hasWrite = true;
+        w.results.bytesWritten += bytes;
     } else {
-        w.BeginReadPhase();
-        w.results.hasRead = true;
-    }
-    UInt32 fragmentStart = phaseStart;
-
-    if (traits.movesData && buffer == nullptr) {
-        // The transfer buffer could not be had: one error, and the phase ends.
-        CountError(direction);
-        Log(writing ? texts.writeError : texts.readError, writing ? directory.GetChars() : w.params.drivePath.GetChars(),
-            int(ENOMEM));
-    } else {
-        for (;;) {
-            // C2
-            if (StopAsked() || SInt64(UInt32(PhaseClock() - phaseStart)) >= budget) {
-                break;
+        if (w.results.RQy >= kCountLimit) {
+            w.results.readOverflow = true;
+        } else {
+            if (UInt64(transfer.moved) != phase.transferBytes) {
+                Log(texts.inexactRead, int(phase.transferBytes), long(transfer.moved));
             }
-            // C3
-            CString name;
-            bool newName = false;
-            if (writing) {
-                if (!ChooseWriteFile(directory, name, newName)) {
-                    if (RetryWithoutName()) {
-                        SleepChecked(kRetryWaitMS);
-                        continue;
-                    }
-                    break;
-                }
-            } else {
-                w.fileListPtr->GetNextFileThreadSafe(name);
-            }
-            // Open: a write phase writes only into files it made itself: a name it did not
-            // create is created exclusively, and a file of its own is reopened only while
-            // it is still the file that was created.
-            const FileIdentity* own = writing && !newName ? w.CreatedFileIdentity(name.GetChars()) : nullptr;
-            const OpenResult opened = Open(direction, name.GetChars(), own);
-            if (!opened.ok) {
-                if (newName && opened.nameTaken) {
-                    // Someone else took the name since the search: drop it, search on.
-                    CString dropped;
-                    w.fileListPtr->RemoveFileThreadSafe(dropped);
-                    continue;
-                }
-                if (writing && texts.openErrorNamesPath) {
-                    Log(texts.openErrorWrite, name.GetChars(), OpenErrorPath(), opened.number);
-                } else {
-                    Log(writing ? texts.openErrorWrite : texts.openErrorRead, name.GetChars(), opened.number);
-                }
-                CountError(direction);
-                // A file that cannot be opened is tried again a second later, not at once.
-                SleepChecked(kRetryWaitMS);
-            } else {
-                // C5
-                if (opened.created) {
-                    w.NoteCreatedFile(name.GetChars(), opened.identity);
-                }
-                const UInt64 volumeBytes = SetUpFile(direction);
-                SInt64 delay = w.XFERDelayMS;
-                const char* openedName = OpenedName(name);
-                Log(writing ? texts.writerOpened : texts.readerOpened, int(w.ReaderNumber), openedName);
-                UInt64 yieldClock = Micros();
-                bool failed = false;
-                bool endOfFile = false;
-                bool movedSome = false;  // a transfer of this file was counted
-                UInt64 done = 0;  // bytes written, or the read position of the self-test
-
-                for (;;) {
-                    // C6
-                    const UInt32 now = PhaseClock();
-                    if (StopAsked() || endOfFile || failed) {
-                        break;
-                    }
-                    if (writing && (done >= volumeBytes || done >= maximumBytes)) {
-                        break;
-                    }
-                    if (SInt64(UInt32(now - phaseStart)) >= budget) {
-                        break;
-                    }
-                    // C7
-                    if (UInt32(now - fragmentStart) > 4 && w.transfersInFragment >= w.minTransfersPerFragment) {
-                        if (writing) {
-                            w.StartNewWriteFragment();
-                        } else {
-                            w.StartNewReadFragment();
-                        }
-                        fragmentStart = PhaseClock();
-                    }
-                    ++w.transfersInFragment;
-                    // C8
-                    UInt32 length = T;
-                    if (writing) {
-                        UInt64 room = volumeBytes - done;
-                        if (maximumBytes - done < room) {
-                            room = maximumBytes - done;
-                        }
-                        if (room < length) {
-                            length = UInt32(room);
-                        }
-                    }
-                    // C9
-                    if (delay != 0) {
-                        if (!SleepChecked(UInt32(delay))) {
-                            break;
-                        }
-                    } else if (Micros() - yieldClock >= traits.yieldBudgetMicros) {
-                        YieldTo(yieldToTimer);
-                        yieldClock = Micros();
-                    }
-                    // C10
-                    const bool region = w.GlobalReadCritSecPtr != nil && w.GlobalReadIntervalMS != 0;
-                    if (region) {
-                        MPEnterCriticalRegion(*w.GlobalReadCritSecPtr, kDurationForever);
-                    }
-                    // C11: only the I/O call between the two readings
-                    const UInt32 amount = writing ? length : T;
-                    UnsignedWide t0;
-                    UnsignedWide t1;
-                    Microseconds(&t0);
-                    const SInt64 moved = Move(direction, buffer, amount);
-                    Microseconds(&t1);
-                    const Outcome outcome = Judge(direction, moved);
-                    if (region) {
-                        LThread::sThread->Sleep(UInt32(w.GlobalReadIntervalMS));
-                        MPExitCriticalRegion(*w.GlobalReadCritSecPtr);
-                    }
-                    // C12
-                    const UInt64 micros0 = (UInt64(t0.hi) << 32) | t0.lo;
-                    const UInt64 micros1 = (UInt64(t1.hi) << 32) | t1.lo;
-                    Bookkeep(direction, (micros1 - micros0) / 1000, delay);
-                    // C13
-                    if (writing) {
-                        if (outcome.kind == Outcome::kFailed) {
-                            CountError(direction);
-                            failed = true;
-                            Log(texts.writeError, openedName, outcome.number);
-                        } else {
-                            done += UInt64(moved);
-                            movedSome = true;
-                            // The count stops at its limit; the bytes, and so the rates, go on.
-                            if (w.results.WQy >= kCountLimit) {
-                                w.results.writeOverflow = true;
-                            } else {
-                                ++w.results.WQy;
-                            }
-                            if (traits.movesData) {
-                                w.results.bytesWritten += UInt64(moved);
-                            }
-                        }
-                    } else {
-                        if (outcome.kind == Outcome::kEndOfFile) {
-                            endOfFile = true;
-                            LogEndOfFile(openedName, outcome);
-                        } else if (outcome.kind == Outcome::kMoved) {
-                            movedSome = true;
-                            if (w.results.RQy >= kCountLimit) {
-                                w.results.readOverflow = true;
-                            } else {
-                                if (traits.movesData && UInt64(moved) != T) {
-                                    Log(texts.inexactRead, int(T), long(moved));
-                                }
-                                ++w.results.RQy;
-                            }
-                            if (traits.movesData) {
-                                w.results.bytesRead += UInt64(moved);
-                            }
-                        } else {
-                            CountError(direction);
-                            failed = true;
-                            Log(texts.readError, openedName, outcome.number);
-                        }
-                        if (!traits.movesData) {
-                            done += UInt64(moved);
-                            if (done >= maximumBytes) {
-                                endOfFile = true;
-                            }
-                        }
-                    }
-                }
-                // Close: a written file whose close loses data is one write error more.
-                const int closed = Close();
-                if (writing && closed != 0 && !failed) {
-                    CountError(direction);
-                    failed = true;
-                    Log(texts.writeError, openedName, closed);
-                }
-                if ((failed || endOfFile) && !movedSome) {
-                    // A file that gave nothing since it was opened (a full disk, a dead
-                    // device, an empty file) is tried again a second later, not at once; a
-                    // failure after good transfers goes straight on with the next file.
-                    SleepChecked(kRetryWaitMS);
-                }
-            }
-            // C15
-            if (!StopAsked() && w.FileOpenDelayMS != 0) {
-                LThread::sThread->Sleep(UInt32(w.FileOpenDelayMS));
-            }
+            ++w.results.RQy;
         }
+        w.results.bytesRead += bytes;
     }
-    // C16
-    if (writing) {
+    file.ended = outcome.endsFile;
+}
+
+void TransferCycle::TransferFile(Phase& phase, PhaseFile& file)
+{
+    Transfer transfer{phase.direction, phase.buffer, 0, 0, 0, 0, {Outcome::kMoved, 0}};
+    for (;;) {
+        const UInt32 now = PhaseClock();
+        if (FileIsOver(phase, file, now)) {
+            break;
+        }
+        RollFragment(phase, now);
+        ++w.transfersInFragment;
+        transfer.length = NextLength(phase, file);
+        if (!Pace(phase, file)) {
+            break;
+        }
+        Issue(transfer);
+        Bookkeep(transfer, file.delay);
+        Count(phase, transfer, file);
+    }
+}
+
+// A written file whose close loses data is one write error more. A file that gave nothing
+// since it was opened (a full disk, a dead device, an empty file) is tried again a second
+// later, not at once; a failure after good transfers goes straight on with the next file.
+void TransferCycle::AfterFile(const Phase& phase, PhaseFile& file)
+{
+    const int closed = Close();
+    if (phase.writing && closed != 0 && !file.failed) {
+        CountError(phase.direction);
+        file.failed = true;
+        Log(traits.texts->writeError, file.name, closed);
+    }
+    if ((file.failed || file.ended) && !file.movedSome) {
+        SleepChecked(kRetryWaitMS);
+    }
+}
+
+void TransferCycle::EndPhase(const Phase& phase)
+{
+    if (phase.writing) {
         w.EndWritePhase();
     } else {
         w.EndReadPhase();
     }
-    if (buffer != nullptr) {
-        ReleaseBuffer(direction, buffer);
+    if (phase.buffer != nullptr) {
+        ReleaseBuffer(phase.direction, phase.buffer);
     }
-    return 0;
 }
 
 // ---- the read preparation ----
 
 bool TransferCycle::PrepareSample()
 {
-    const Texts& texts = *traits.texts;
-    CFileList& list = *w.fileListPtr;
-    // P1, P2
-    Log(texts.preparing, int(w.ReaderNumber));
+    Log(traits.texts->preparing, int(w.ReaderNumber));
     FileReadWriteWorker::CleanupFiles(&w);
-
-    // P3, P4
     CString name;
+    UInt64 sampleSize = MaximumFileBytes();
+    switch (MakeSample(name, sampleSize)) {
+    case SampleStart::kReady: return true;
+    case SampleStart::kRefused: return false;
+    case SampleStart::kMade: break;
+    }
+    Fill fill = StartFill(sampleSize);
+    WriteSampleBlocks(sampleSize, fill);
+    return FinishSample(name, fill);
+}
+
+TransferCycle::SampleStart TransferCycle::MakeSample(CString& name, UInt64& sampleSize)
+{
     if (w.params.sharedFile) {
         name = w.params.drivePath;
-        list.AddFile(name.GetChars());
-        if (traits.movesData && Exists(name.GetChars())) {
-            return true;
+        w.fileListPtr->AddFile(name.GetChars());
+        if (Exists(name.GetChars())) {
+            return SampleStart::kReady;
         }
-    } else if (!traits.movesData) {
-        name = kNullFileName;
-        list.AddFile(name.GetChars());
     }
+    const SampleStart created = CreateSampleFile(name);
+    if (created != SampleStart::kMade) {
+        return created;
+    }
+    sampleSize = SampleSize(sampleSize);
+    if (traits.sampleMinimum && sampleSize < kMiB) {
+        CloseSample();
+        return SampleStart::kRefused;
+    }
+    return SampleStart::kMade;
+}
 
-    UInt64 sampleSize = MaximumFileBytes();
-    if (traits.movesData) {
-        // P5: the file is created exclusively; a name taken meanwhile is dropped and the
-        // search goes on.
-        for (;;) {
-            const bool searched = !w.params.sharedFile;
-            if (searched) {
-                if (!FindScratchName(w.params.drivePath, name)) {
-                    return false;
-                }
-                list.AddFile(name.GetChars());
+// The file is created exclusively; a searched name taken meanwhile is dropped and the
+// search goes on.
+TransferCycle::SampleStart TransferCycle::CreateSampleFile(CString& name)
+{
+    CFileList& list = *w.fileListPtr;
+    const bool searched = !w.params.sharedFile;
+    for (;;) {
+        if (searched) {
+            if (!FindScratchName(w.params.drivePath, name)) {
+                return SampleStart::kRefused;
             }
-            const OpenResult created = CreateSample(name.GetChars());
-            if (created.created) {
-                w.NoteCreatedFile(name.GetChars(), created.identity);
-            }
-            if (created.ok) {
-                break;
-            }
-            if (created.nameTaken) {
-                if (searched) {
-                    CString dropped;
-                    list.RemoveFileThreadSafe(dropped);
-                    continue;
-                }
-                return true;  // the shared file appeared meanwhile: it is read as it stands
-            }
-            Log(texts.sampleCreateError, name.GetChars(), created.number);
+            list.AddFile(name.GetChars());
+        }
+        const OpenResult created = CreateSample(name.GetChars());
+        if (created.created) {
+            w.NoteCreatedFile(name.GetChars(), created.identity);
+        }
+        if (created.ok) {
+            return SampleStart::kMade;
+        }
+        if (!created.nameTaken) {
+            Log(traits.texts->sampleCreateError, name.GetChars(), created.number);
             CountError(kRead);
-            return false;
+            return SampleStart::kRefused;
         }
-        // P6, P7
-        sampleSize = SampleSize(sampleSize);
-        if (traits.sampleMinimum && sampleSize < kMiB) {
-            CloseSample();
-            return false;
+        if (!searched) {
+            return SampleStart::kReady;  // the shared file appeared meanwhile: it is read as it stands
         }
+        CString dropped;
+        list.RemoveFileThreadSafe(dropped);
     }
+}
 
-    // P8
-    int number = traits.movesData ? OpenSampleForFill(sampleSize) : 0;
-    bool good = number == 0 && !traits.fillNeedsAWrite;
-    bool failed = number != 0;
-
-    // P9
-    if (!failed && !TakeFillBuffer()) {
-        number = ENOMEM;
-        failed = true;
-        good = false;
+TransferCycle::Fill TransferCycle::StartFill(UInt64 sampleSize)
+{
+    const int number = OpenSampleForFill(sampleSize);
+    Fill fill{number, number != 0, number == 0 && !traits.fillNeedsAWrite};
+    if (!fill.failed && !TakeFillBuffer()) {
+        fill = {ENOMEM, true, false};
     }
+    return fill;
+}
+
+void TransferCycle::WriteSampleBlocks(UInt64 sampleSize, Fill& fill)
+{
+    const Texts& texts = *traits.texts;
     UInt64 yieldClock = Micros();
-    for (UInt64 offset = 0; !failed && !StopAsked() && offset + traits.sampleMarkOffset < sampleSize;
+    for (UInt64 offset = 0; !fill.failed && !StopAsked() && offset + traits.sampleMarkOffset < sampleSize;
          offset += traits.sampleBlockBytes) {
-        if (traits.movesData) {
-            // The last block stops at the sample size, so a file sized to the free space fits.
-            const UInt64 left = sampleSize - offset;
-            const UInt32 length = left < traits.sampleBlockBytes ? UInt32(left) : traits.sampleBlockBytes;
-            if (!FillBlock(offset, length, number)) {
-                failed = true;
-                good = false;
-                break;
-            }
-            good = true;
+        // The last block stops at the sample size, so a file sized to the free space fits.
+        const UInt64 left = sampleSize - offset;
+        const UInt32 length = left < traits.sampleBlockBytes ? UInt32(left) : traits.sampleBlockBytes;
+        if (!FillBlock(offset, length, fill.number)) {
+            fill.failed = true;
+            fill.good = false;
+            break;
         }
+        fill.good = true;
         if (Micros() - yieldClock >= traits.yieldBudgetMicros) {
             YieldToThread(CTimerThread::m_threadID);
             yieldClock = Micros();
             Log(texts.preparingFill, int(w.ReaderNumber));
-            if (traits.movesData) {
+            if (traits.fillYieldsToEveryThread) {
                 LThread::Yield();
             }
         }
     }
-    if (!traits.movesData) {
-        // P12 of a walk without a file: it fails only when it was stopped.
-        return !StopAsked();
-    }
+}
 
-    // P10 (the fill buffer goes first)
+bool TransferCycle::FinishSample(const CString& name, Fill fill)
+{
+    // The fill buffer goes before the close, which may take long.
     ReleaseFillBuffer();
     if (OutputManager() != nil) {
-        Log(texts.finishing);
+        Log(traits.texts->finishing);
         LThread::sThread->Sleep(kClosingWaitMS);
     }
-    // P11
     const int closed = CloseSample();
-    if (!failed && closed != 0) {
-        number = closed;
-        good = false;
+    if (!fill.failed && closed != 0) {
+        fill.number = closed;
+        fill.good = false;
     }
-    // P12
-    if (good) {
+    if (fill.good) {
         return true;
     }
     CountError(kRead);
-    Log(texts.sampleWriteError, name.GetChars(), number);
+    Log(traits.texts->sampleWriteError, const_cast<CString&>(name).GetChars(), fill.number);
     return false;
+}
+
+// ---- the workers' phase entry points ----
+
+SInt32 CycleWorker::WritePhase(FileReadWriteWorker* w)
+{
+    std::unique_ptr<TransferCycle> cycle = w != nullptr ? MakeCycle(*w) : nullptr;
+    return cycle != nullptr ? cycle->RunPhase(TransferCycle::kWrite) : 0;
+}
+
+SInt32 CycleWorker::ReadPhase(FileReadWriteWorker* w)
+{
+    std::unique_ptr<TransferCycle> cycle = w != nullptr ? MakeCycle(*w) : nullptr;
+    return cycle != nullptr ? cycle->RunPhase(TransferCycle::kRead) : 0;
+}
+
+bool CycleWorker::PrepareForReadPhase(FileReadWriteWorker* w)
+{
+    std::unique_ptr<TransferCycle> cycle = w != nullptr ? MakeCycle(*w) : nullptr;
+    return cycle != nullptr && cycle->PrepareSample();
+}
+
+bool CycleWorker::CleanupWorker()
+{
+    return true;
+}
+
+UInt64 CycleWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
+{
+    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
+    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
+    return (a - b) / 1000;
 }

@@ -68,7 +68,7 @@ const Line kPreparingFill = {"Preparing reader %d for read test.  ** Creating th
 const Line kSampleWriteError = {"Err writing sample data to %s for read test, %s, offset %lu:%lu %s\r", 10, 2};
 const Line kSampleTooSmall = {"Error: test file too small %s; err no=%d check disk space %s\r", 10, 2};
 
-// Messages of the phases' open (C4) and their own C3 line.
+// Messages of the phases' opens, and of a write phase that has no new name.
 const Line kWriteNoName = {"Write phase could not form unique filename for %s %s\n", 10, 2};
 struct OpenLines {
     Line badClient;
@@ -113,10 +113,10 @@ const TransferCycle::Texts kTexts = [] {
 const TransferCycle::Traits kTraits = {
     501'000,                               // yield budget
     true,                                  // both phases yield to the timer thread
-    true,                                  // moves data
     UInt32(kSampleBlock), UInt32(kSampleRunOffset),
     false,
     false,
+    true,
     &kTexts,
 };
 
@@ -199,6 +199,53 @@ ZORLANAdmin* Admin()
     return ZORLANLoader::t_zorlanAdminPtr;
 }
 
+// A bandwidth reservation of the admin object, released when it goes (or before, by
+// Release, where the order of the client's calls asks for it).
+class Reservation {
+public:
+    Reservation() = default;
+    explicit Reservation(ZORLANReservation made) : id(made) {}
+    ~Reservation() { Release(); }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    Reservation& operator=(Reservation&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            id = other.id;
+            other.id = 0;
+        }
+        return *this;
+    }
+
+    bool Held() const { return id != 0; }
+    ZORLANReservation Id() const { return id; }
+    void Release()
+    {
+        if (id != 0) {
+            Admin()->ReleaseBandwidth(id);
+            id = 0;
+        }
+    }
+
+private:
+    ZORLANReservation id = 0;
+};
+
+// A file reservation of the admin object for a Varnex path; none without the admin object.
+Reservation ReserveFile(const char* path)
+{
+    ZORLANAdmin* admin = Admin();
+    return Reservation(admin != nullptr ? admin->ReserveFileBandwidth(path, 1) : 0);
+}
+
+// A port-server reservation for a UNC path; none without the admin object.
+Reservation ReservePortServer(const char* path)
+{
+    ZORLANAdmin* admin = Admin();
+    return Reservation(admin != nullptr ? admin->ReservePortServerBandwidth(path, 1) : 0);
+}
+
 // The cycle through the client object.
 class ZORLANTransfers final : public TransferCycle {
 public:
@@ -212,52 +259,28 @@ public:
         if (handle != 0) {
             Close();
         }
-        ReleaseReservation();
     }
 
     using TransferCycle::Log;
 
-    // How the set-up of one file (A1 to A3) went.
+    // How the set-up of one file went: its path checked, converted and reserved, its
+    // handle had.
     enum class Access { kOpen, kNotHandled, kNoFileReservation, kNoExtendedConversion, kNoPortServerReservation, kNoHandle };
 
-    // A1 to A3 on path, which becomes the path to use. In the read preparation a false
+    // Sets up path, which becomes the path to use. In the read preparation a false
     // InitializeFile is a failure as well as a missing handle, and a handle it gave is
     // closed. conversionText receives an extended conversion's output.
     Access OpenFile(CString& path, bool& varnex, bool& mac, bool preparation, char (&conversionText)[kConvertedPathBytes])
     {
         ZORLANClient* client = Client();
-        ZORLANAdmin* admin = Admin();
         conversionText[0] = 0;
-        // A1
         if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, path.GetChars(), &varnex, &mac)) {
             return Access::kNotHandled;
         }
-        // A2
-        // Without the admin object no bandwidth can be reserved.
-        if (varnex) {
-            reservation = admin != nullptr ? admin->ReserveFileBandwidth(path.GetChars(), 1) : 0;
-            if (reservation == 0) {
-                return Access::kNoFileReservation;
-            }
-            const bool converted = admin->ConvertFromVarnexPathExtended(reservation, path.GetChars(), conversionText,
-                                                                         kConvertedPathBytes);
-            conversionText[kConvertedPathBytes - 1] = 0;
-            if (!converted || !Fit(conversionText, path)) {
-                ReleaseReservation();
-                return Access::kNoExtendedConversion;
-            }
-        } else if (mac) {
-            char out[kConvertedPathBytes];
-            if (!ConvertMacPath(client, path.GetChars(), out) || !Fit(out, path)) {
-                return Access::kNotHandled;
-            }
-        } else {
-            reservation = admin != nullptr ? admin->ReservePortServerBandwidth(path.GetChars(), 1) : 0;
-            if (reservation == 0) {
-                return Access::kNoPortServerReservation;
-            }
+        const Access reserved = ReserveAndConvert(client, path, varnex, mac, conversionText);
+        if (reserved != Access::kOpen) {
+            return reserved;
         }
-        // A3
         handle = 0;
         const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, path.GetChars(), &handle);
         if (handle == 0 || (preparation && !initialized)) {
@@ -270,103 +293,159 @@ public:
         return Access::kOpen;
     }
 
-    void ReleaseReservation()
+    // The sample: the shared file as it stands, or a new scratch file whose 512-byte
+    // marks are written at the end of each 128 KiB block.
+    bool PrepareSample() override
     {
-        if (reservation != 0) {
-            Admin()->ReleaseBandwidth(reservation);
-            reservation = 0;
+        if (w.fileListPtr == nullptr) {
+            return false;
         }
-    }
-
-    // R1 to R10.
-    bool PrepareSampleFile()
-    {
-        CFileList& list = *w.fileListPtr;
-        ZORLANClient* client = Client();
-        // R1, R2
         Log(kPreparing, int(w.ReaderNumber));
         FileReadWriteWorker::CleanupFiles(&w);
 
         CString sample;
-        if (w.params.sharedFile) {
-            // R3
-            sample = w.params.drivePath;
-            zw.ForceTIOExtensionOnPath(sample);
-            bool varnex = false;
-            bool mac = false;
-            if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, sample.GetChars(), &varnex, &mac)) {
-                Log(kSharedNotHandled, sample.GetChars());
-                CountUpTo(w.results.readErrors);
-                return false;
-            }
-            list.AddFile(sample.GetChars());
-            // The existence test names the file the client will open: the converted path.
-            char converted[kConvertedPathBytes];
-            std::snprintf(converted, sizeof converted, "%s", sample.GetChars());
-            if (varnex) {
-                const bool ok = client->ConvertFromVarnexPath(sample.GetChars(), converted, kConvertedPathBytes);
-                converted[kConvertedPathBytes - 1] = 0;
-                if (!ok || !Fit(converted, sample)) {
-                    Log(kSharedNotConverted, converted);
-                    CountUpTo(w.results.readErrors);
-                    return false;
-                }
-            } else if (mac && !ConvertMacPath(client, sample.GetChars(), converted)) {
-                Log(kSharedNotHandled, sample.GetChars());
-                CountUpTo(w.results.readErrors);
-                return false;
-            }
-            FileInformation information;
-            if (client->FileExists(converted, information.bytes)) {
-                return true;
-            }
-        } else {
-            // R4
-            if (!zw.MakeUniqueFilename(w.params.drivePath, false, sample)) {
-                if (StopAsked()) {
-                    return false;
-                }
-                Log(kReadNoName, w.params.drivePath.GetChars());
-                CountUpTo(w.results.readErrors);
-                return false;
-            }
-            zw.ForceTIOExtensionOnPath(sample);
-            list.AddFile(sample.GetChars());
+        const SampleStart start = w.params.sharedFile ? CheckSharedSample(sample) : NameScratchSample(sample);
+        if (start != SampleStart::kMade) {
+            return start == SampleStart::kReady;
         }
-        // R5
-        if (w.fileListPtr != nullptr) {
-            w.fileListPtr->GetNextFileThreadSafe(sample);
-        }
-        // R6
-        const UInt64 sampleSize = UInt64(UInt32(w.params.maxFileSizeMB)) * kMiB;
-        if (sampleSize < kMiB) {
+        w.fileListPtr->GetNextFileThreadSafe(sample);
+        const UInt64 sampleSize = MaximumFileBytes();
+        if (sampleSize < kMiB || !OpenSample(sample)) {
             return false;
         }
-        // R7
+        SInt32 lastResult = 0;
+        UInt64 offset = 0;
+        if (!WriteSampleMarks(sample, sampleSize, lastResult, offset)) {
+            return false;
+        }
+        Close();
+        // The last mark written shows how much of the file there is.
+        const UInt64 lastRun = offset - kSampleBlock;
+        if (lastRun < sampleSize - sampleSize / 4 || lastRun < UInt64(UInt32(w.params.transferSizeKB)) * 1024) {
+            CountUpTo(w.results.readErrors);
+            Log(kSampleTooSmall, sample.GetChars(), int(lastResult));
+            return false;
+        }
+        return !StopAsked();
+    }
+
+private:
+    // Reserves bandwidth for path where it needs it and converts it to the client's form.
+    Access ReserveAndConvert(ZORLANClient* client, CString& path, bool varnex, bool mac,
+                             char (&conversionText)[kConvertedPathBytes])
+    {
+        if (varnex) {
+            reservation = ReserveFile(path.GetChars());
+            if (!reservation.Held()) {
+                return Access::kNoFileReservation;
+            }
+            const bool converted = Admin()->ConvertFromVarnexPathExtended(reservation.Id(), path.GetChars(),
+                                                                           conversionText, kConvertedPathBytes);
+            conversionText[kConvertedPathBytes - 1] = 0;
+            if (!converted || !Fit(conversionText, path)) {
+                reservation.Release();
+                return Access::kNoExtendedConversion;
+            }
+        } else if (mac) {
+            char out[kConvertedPathBytes];
+            if (!ConvertMacPath(client, path.GetChars(), out) || !Fit(out, path)) {
+                return Access::kNotHandled;
+            }
+        } else {
+            reservation = ReservePortServer(path.GetChars());
+            if (!reservation.Held()) {
+                return Access::kNoPortServerReservation;
+            }
+        }
+        return Access::kOpen;
+    }
+
+    // A read error of the preparation with its line.
+    bool Refuse(const Line& line, const char* text)
+    {
+        Log(line, text);
+        CountUpTo(w.results.readErrors);
+        return false;
+    }
+
+    // The shared file: kReady when it is there to be read as it stands. The existence test
+    // names the file the client will open: the converted path.
+    SampleStart CheckSharedSample(CString& sample)
+    {
+        ZORLANClient* client = Client();
+        sample = w.params.drivePath;
+        zw.ForceTIOExtensionOnPath(sample);
+        bool varnex = false;
+        bool mac = false;
+        if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, sample.GetChars(), &varnex, &mac)) {
+            Refuse(kSharedNotHandled, sample.GetChars());
+            return SampleStart::kRefused;
+        }
+        w.fileListPtr->AddFile(sample.GetChars());
+        char converted[kConvertedPathBytes];
+        std::snprintf(converted, sizeof converted, "%s", sample.GetChars());
+        if (varnex) {
+            const bool ok = client->ConvertFromVarnexPath(sample.GetChars(), converted, kConvertedPathBytes);
+            converted[kConvertedPathBytes - 1] = 0;
+            if (!ok || !Fit(converted, sample)) {
+                Refuse(kSharedNotConverted, converted);
+                return SampleStart::kRefused;
+            }
+        } else if (mac && !ConvertMacPath(client, sample.GetChars(), converted)) {
+            Refuse(kSharedNotHandled, sample.GetChars());
+            return SampleStart::kRefused;
+        }
+        FileInformation information;
+        return client->FileExists(converted, information.bytes) ? SampleStart::kReady : SampleStart::kMade;
+    }
+
+    // A new scratch file for the sample, listed.
+    SampleStart NameScratchSample(CString& sample)
+    {
+        if (!zw.MakeUniqueFilename(w.params.drivePath, false, sample)) {
+            if (!StopAsked()) {
+                Refuse(kReadNoName, w.params.drivePath.GetChars());
+            }
+            return SampleStart::kRefused;
+        }
+        zw.ForceTIOExtensionOnPath(sample);
+        w.fileListPtr->AddFile(sample.GetChars());
+        return SampleStart::kMade;
+    }
+
+    // Opens the sample file for its fill; false (with its line and a read error) when not.
+    bool OpenSample(CString& sample)
+    {
         bool varnex = false;
         bool mac = false;
         char conversionText[kConvertedPathBytes];
         const Access access = OpenFile(sample, varnex, mac, true, conversionText);
-        if (access != Access::kOpen) {
-            switch (access) {
-            case Access::kNotHandled: Log(kSampleNotHandled, sample.GetChars()); break;
-            case Access::kNoFileReservation: Log(kSampleNoFileBandwidth, sample.GetChars()); break;
-            case Access::kNoExtendedConversion: Log(kSampleNoExtended, conversionText); break;
-            case Access::kNoPortServerReservation: Log(kSampleNoPortServer, sample.GetChars()); break;
-            default: Log(kSampleNoHandle, sample.GetChars()); break;
-            }
-            CountUpTo(w.results.readErrors);
-            ReleaseReservation();
-            return false;
+        if (access == Access::kOpen) {
+            return true;
         }
-        // R8
-        unsigned char block[kSampleRunBytes];
-        std::memset(block, kSampleByte, sizeof block);
-        SInt32 lastResult = 0;
+        switch (access) {
+        case Access::kNotHandled: Log(kSampleNotHandled, sample.GetChars()); break;
+        case Access::kNoFileReservation: Log(kSampleNoFileBandwidth, sample.GetChars()); break;
+        case Access::kNoExtendedConversion: Log(kSampleNoExtended, conversionText); break;
+        case Access::kNoPortServerReservation: Log(kSampleNoPortServer, sample.GetChars()); break;
+        default: Log(kSampleNoHandle, sample.GetChars()); break;
+        }
+        CountUpTo(w.results.readErrors);
+        reservation.Release();
+        return false;
+    }
+
+    // Writes a mark at the end of each block below the sample size; false (the file closed,
+    // a read error counted) when a write moved nothing. offset ends one block past the
+    // last mark written.
+    bool WriteSampleMarks(const CString& sample, UInt64 sampleSize, SInt32& lastResult, UInt64& offset)
+    {
+        ZORLANClient* client = Client();
+        unsigned char marks[kSampleRunBytes];
+        std::memset(marks, kSampleByte, sizeof marks);
         UInt64 yieldClock = Micros();
-        UInt64 offset = kSampleRunOffset;
-        for (; !StopAsked() && offset < sampleSize; offset += kSampleBlock) {
-            lastResult = client->WriteFile(handle, High(offset), Low(offset), kSampleRunBytes, block);
+        for (offset = kSampleRunOffset; !StopAsked() && offset < sampleSize; offset += kSampleBlock) {
+            lastResult = client->WriteFile(handle, High(offset), Low(offset), kSampleRunBytes, marks);
             if (Micros() - yieldClock >= kFillYieldMicros) {
                 Log(kPreparingFill, int(w.ReaderNumber));
                 LThread::Yield();
@@ -378,23 +457,14 @@ public:
                     char text[kErrorTextBytes + 1] = {};
                     client->GetErrorText(handle, text, kErrorTextBytes);
                     text[kErrorTextBytes] = 0;
-                    Log(kSampleWriteError, sample.GetChars(), text, (unsigned long)High(offset),
-                        (unsigned long)Low(offset));
+                    Log(kSampleWriteError, const_cast<CString&>(sample).GetChars(), text,
+                        (unsigned long)High(offset), (unsigned long)Low(offset));
                 }
                 Close();
                 return false;
             }
         }
-        // R9
-        Close();
-        // R10
-        const UInt64 lastRun = offset - kSampleBlock;
-        if (lastRun < sampleSize - sampleSize / 4 || lastRun < UInt64(UInt32(w.params.transferSizeKB)) * 1024) {
-            CountUpTo(w.results.readErrors);
-            Log(kSampleTooSmall, sample.GetChars(), int(lastResult));
-            return false;
-        }
-        return !StopAsked();
+        return true;
     }
 
 protected:
@@ -427,7 +497,7 @@ protected:
         case Access::kNoPortServerReservation: Log(lines.noPortServer, listed.GetChars()); break;
         case Access::kNoHandle: Log(lines.noHandle, path.GetChars()); break;
         }
-        ReleaseReservation();
+        reservation.Release();
         return {false, false, 0};
     }
 
@@ -439,26 +509,26 @@ protected:
         return kFileCap;
     }
 
-    SInt64 Move(Direction direction, void* buffer, UInt32 length) override
+    SInt64 Move(const Transfer& t) override
     {
-        if (direction == kWrite) {
-            const SInt32 n = Client()->WriteFile(handle, High(offset), Low(offset), SInt32(length), buffer);
+        if (t.direction == kWrite) {
+            const SInt32 n = Client()->WriteFile(handle, High(offset), Low(offset), SInt32(t.length), t.buffer);
             if (n > 0) {
                 offset += UInt64(n);
             }
             return n;
         }
-        const SInt32 n = Client()->ReadFile(handle, High(offset), Low(offset), SInt32(length), buffer);
-        offset += length;  // the next read offset advances by a whole transfer, whatever came
+        const SInt32 n = Client()->ReadFile(handle, High(offset), Low(offset), SInt32(t.length), t.buffer);
+        offset += t.length;  // the next read offset advances by a whole transfer, whatever came
         return n;
     }
 
-    Outcome Judge(Direction direction, SInt64 moved) override
+    Outcome Judge(const Transfer& t) override
     {
         // 0 or -1 (or any other negative count, which moves no bytes) is a failed write and
         // the end of the file for a read.
-        if (moved <= 0) {
-            return {direction == kWrite ? Outcome::kFailed : Outcome::kEndOfFile, int(moved)};
+        if (t.moved <= 0) {
+            return {t.direction == kWrite ? Outcome::kFailed : Outcome::kEndOfFile, int(t.moved)};
         }
         return {Outcome::kMoved, 0};
     }
@@ -475,7 +545,7 @@ protected:
             Client()->CloseFile(handle);
         }
         handle = 0;
-        ReleaseReservation();
+        reservation.Release();
         return 0;
     }
 
@@ -526,7 +596,7 @@ private:
     CString listed;    // the file as the list gave it
     CString path;      // the path the client opened
     ZORLANFileHandle handle = 0;
-    ZORLANReservation reservation = 0;
+    Reservation reservation;
     UInt64 offset = 0;  // bytes written, or the next read offset
     Handle block = nullptr;
 };
@@ -537,34 +607,13 @@ ZORLANWorker::ZORLANWorker() : isMacVolumePath(false), isVarnexPath(false) {}
 
 ZORLANWorker::~ZORLANWorker() {}
 
-SInt32 ZORLANWorker::WritePhase(FileReadWriteWorker* w)
+std::unique_ptr<TransferCycle> ZORLANWorker::MakeCycle(FileReadWriteWorker& w)
 {
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
+    auto* worker = dynamic_cast<ZORLANWorker*>(&w);
     if (worker == nullptr) {
-        return 0;
+        return nullptr;
     }
-    ZORLANTransfers cycle(*worker);
-    return cycle.RunPhase(TransferCycle::kWrite);
-}
-
-SInt32 ZORLANWorker::ReadPhase(FileReadWriteWorker* w)
-{
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
-    if (worker == nullptr) {
-        return 0;
-    }
-    ZORLANTransfers cycle(*worker);
-    return cycle.RunPhase(TransferCycle::kRead);
-}
-
-bool ZORLANWorker::PrepareForReadPhase(FileReadWriteWorker* w)
-{
-    auto* worker = dynamic_cast<ZORLANWorker*>(w);
-    if (worker == nullptr || worker->fileListPtr == nullptr) {
-        return false;
-    }
-    ZORLANTransfers cycle(*worker);
-    return cycle.PrepareSampleFile();
+    return std::make_unique<ZORLANTransfers>(*worker);
 }
 
 bool ZORLANWorker::PrepareWorker()
@@ -589,10 +638,6 @@ bool ZORLANWorker::PrepareWorker()
     return true;
 }
 
-bool ZORLANWorker::CleanupWorker()
-{
-    return true;
-}
 
 void ZORLANWorker::ForceTIOExtensionOnPath(CString& path)
 {
@@ -613,17 +658,27 @@ void ZORLANWorker::ForceTIOExtensionOnPath(CString& path)
     path.Append(".tio");
 }
 
-bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileName, CString& name)
+namespace {
+
+// One scratch name in its three forms: as built (what the list and the record hold), the
+// temporary name the file is made under, and the final name it is renamed to; the last
+// two are converted to the client's paths. Room for any directory of the search and any
+// number: nothing is cut here.
+struct ScratchNames {
+    char built[kConvertedPathBytes + 32];
+    char temporary[kConvertedPathBytes + 32];
+    char final[kConvertedPathBytes + 32];
+};
+
+// How one candidate of the scratch-name search went.
+enum class Candidate { kMade, kPassedOver, kSearchEnds };
+
+// The directory a scratch name goes in, ending in "\". With stripFileName, the file name
+// goes after the path's last separator: "\" in a UNC path, "/" in a POSIX path, ":" in a
+// volume path.
+void ScratchDirectory(const CString& directory, bool stripFileName, char (&dir)[kConvertedPathBytes])
 {
-    // U1
-    char dir[kConvertedPathBytes];
     std::snprintf(dir, sizeof dir, "%s", const_cast<CString&>(directory).GetChars());
-    ZORLANClient* client = ZORLANLoader::t_zorlanClientPtr;
-    if (client == nullptr) {
-        return false;
-    }
-    // U2: the file name goes after the path's last separator: "\" in a UNC path, "/" in a
-    // POSIX path, ":" in a volume path.
     if (stripFileName) {
         const char separator = IsUNCPath(dir) ? '\\' : dir[0] == '/' ? '/' : ':';
         char* last = std::strrchr(dir, separator);
@@ -633,136 +688,162 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
             last[1] = 0;
         }
     }
-    // U3
     const std::size_t length = std::strlen(dir);
     if (length == 0 || dir[length - 1] != '\\') {
         std::strcat(dir, "\\");
     }
+}
 
-    ZORLANAdmin* admin = ZORLANLoader::t_zorlanAdminPtr;
+// A client conversion into a name of the candidate; false when it fails or does not fit.
+template <class Convert> bool ConvertInPlace(char* name, Convert convert)
+{
+    char converted[kConvertedPathBytes];
+    if (!convert(name, converted) || std::strlen(converted) > std::size_t(kMaxPathBytes)) {
+        return false;
+    }
+    std::strcpy(name, converted);
+    return true;
+}
+
+// Converts the temporary and final names for the client, reserving the bandwidth the path
+// needs. A failed conversion ends the search (an error of the read preparation; in a write
+// phase the phase counts its own error for the failed search); a reservation refused
+// passes over the name.
+Candidate ConvertCandidate(ZORLANWorker& zw, ZORLANTransfers& lines, ZORLANClient* client, bool varnex, bool mac,
+                           ScratchNames& names, Reservation& reservation)
+{
+    auto conversionFailed = [&](const Line& line, const char* asBuilt) {
+        lines.Log(line, asBuilt);
+        if (zw.results.kind != IOTestResults::kWrite) {
+            CountUpTo(zw.results.readErrors);
+        }
+        return Candidate::kSearchEnds;
+    };
+    if (varnex || mac) {
+        auto convert = [&](const char* from, char (&to)[kConvertedPathBytes]) {
+            return varnex ? client->ConvertFromVarnexPath(from, to, kConvertedPathBytes)
+                          : ConvertMacPath(client, from, to);
+        };
+        if (!ConvertInPlace(names.temporary, convert)) {
+            return conversionFailed(kConversionFailed1, names.temporary);
+        }
+        if (!ConvertInPlace(names.final, convert)) {
+            return conversionFailed(kConversionFailed2, names.final);
+        }
+        if (mac) {
+            return Candidate::kMade;
+        }
+        reservation = ReserveFile(names.final);
+        if (!reservation.Held()) {
+            lines.Log(kNoFileBandwidth, names.final);
+            return Candidate::kPassedOver;
+        }
+        return Candidate::kMade;
+    }
+    reservation = ReservePortServer(names.temporary);
+    if (!reservation.Held()) {
+        lines.Log(kNoPortServerBandwidth, names.temporary);
+        return Candidate::kPassedOver;
+    }
+    return Candidate::kMade;
+}
+
+// Makes the file under its temporary name with its stamp and renames it to the final
+// name; false passes over the name. A handle given with a refusal is closed, not left open.
+bool MakeScratchFile(ZORLANTransfers& lines, ZORLANClient* client, const ScratchNames& names,
+                     Reservation& reservation)
+{
+    FileInformation information;
+    if (client->FileExists(names.temporary, information.bytes) || client->FileExists(names.final, information.bytes)) {
+        reservation.Release();
+        return false;
+    }
+    ZORLANFileHandle handle = 0;
+    const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, names.temporary, &handle);
+    if (!initialized || handle == 0) {
+        if (handle != 0) {
+            client->CloseFile(handle);
+        }
+        reservation.Release();
+        lines.Log(kCouldNotOpenUnique, names.temporary);
+        return false;
+    }
+    const SInt32 written = client->WriteFile(handle, 0, 0, kStampBytes, kStamp);
+    if (written <= 0) {
+        client->CloseFile(handle);
+        client->DeleteFile(names.temporary);
+        reservation.Release();
+        lines.Log(kCouldNotWriteUnique, names.temporary);
+        return false;
+    }
+    client->CloseFile(handle);
+    reservation.Release();
+    if (!client->RenameFile(names.temporary, names.final, 0)) {
+        client->DeleteFile(names.temporary);
+        return false;
+    }
+    return true;
+}
+
+// One candidate number of the search: a name that does not fit a path text is refused,
+// never cut, and ends the search, as does a path the client does not handle.
+Candidate TryScratchName(ZORLANWorker& zw, ZORLANTransfers& lines, ZORLANClient* client, const char* dir, long number,
+                         CString& name)
+{
+    ScratchNames names;
+    std::snprintf(names.built, sizeof names.built, "%sIOT%ld.tio", dir, number);
+    std::snprintf(names.temporary, sizeof names.temporary, "%sIOT%ld.rnm", dir, number);
+    std::snprintf(names.final, sizeof names.final, "%sIOT%ld.tio", dir, number);
+    if (!Fit(names.built, name)) {
+        return Candidate::kSearchEnds;
+    }
+    lines.Log(kChecking, names.built);
+
+    bool varnex = false;
+    bool mac = false;
+    if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, names.temporary, &varnex, &mac)) {
+        return Candidate::kSearchEnds;
+    }
+    Reservation reservation;
+    const Candidate converted = ConvertCandidate(zw, lines, client, varnex, mac, names, reservation);
+    if (converted != Candidate::kMade) {
+        return converted;
+    }
+    if (!MakeScratchFile(lines, client, names, reservation)) {
+        return Candidate::kPassedOver;
+    }
+    zw.NoteCreatedFile(names.built);
+    return Candidate::kMade;
+}
+
+}  // namespace
+
+bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileName, CString& name)
+{
+    ZORLANClient* client = ZORLANLoader::t_zorlanClientPtr;
+    if (client == nullptr) {
+        return false;
+    }
+    char dir[kConvertedPathBytes];
+    ScratchDirectory(directory, stripFileName, dir);
     ZORLANTransfers lines(*this);
-    // U4
     for (int n = 0; n < kNameCandidates; ++n) {
         if (stop) {
             return false;
         }
-        const long m = long(fileCounter) + n;
-        // U4.1, U4.2: a name that does not fit a path text is refused, never cut.
-        // Room for any directory of the buffer above and any number: nothing is cut here.
-        char candidate[kConvertedPathBytes + 32];
-        char temporary[kConvertedPathBytes + 32];
-        char final[kConvertedPathBytes + 32];
-        std::snprintf(candidate, sizeof candidate, "%sIOT%ld.tio", dir, m);
-        std::snprintf(temporary, sizeof temporary, "%sIOT%ld.rnm", dir, m);
-        std::snprintf(final, sizeof final, "%sIOT%ld.tio", dir, m);
-        if (!Fit(candidate, name)) {
-            return false;
+        switch (TryScratchName(*this, lines, client, dir, long(fileCounter) + n, name)) {
+        case Candidate::kMade:
+            fileCounter += n + 1;
+            return true;  // the name as built, not converted
+        case Candidate::kPassedOver: break;
+        case Candidate::kSearchEnds: return false;
         }
-        lines.Log(kChecking, candidate);
-
-        // U4.3
-        bool varnex = false;
-        bool mac = false;
-        if (!Is_ZORLAN_Handled_Path(client, temporary, &varnex, &mac)) {
-            return false;
-        }
-        // A failed conversion is an error of the read preparation; in a write phase the
-        // phase counts its own error for the failed search.
-        auto conversionFailed = [&](const Line& line, const char* asBuilt) {
-            lines.Log(line, asBuilt);
-            if (results.kind != 2) {
-                CountUpTo(results.readErrors);
-            }
-            return false;
-        };
-        ZORLANReservation reservation = 0;
-        if (varnex) {
-            // U4.4
-            char converted[kConvertedPathBytes];
-            if (!client->ConvertFromVarnexPath(temporary, converted, kConvertedPathBytes) ||
-                std::strlen(converted) > std::size_t(kMaxPathBytes)) {
-                return conversionFailed(kConversionFailed1, temporary);
-            }
-            std::strcpy(temporary, converted);
-            if (!client->ConvertFromVarnexPath(final, converted, kConvertedPathBytes) ||
-                std::strlen(converted) > std::size_t(kMaxPathBytes)) {
-                return conversionFailed(kConversionFailed2, final);
-            }
-            std::strcpy(final, converted);
-            reservation = admin != nullptr ? admin->ReserveFileBandwidth(final, 1) : 0;
-            if (reservation == 0) {
-                lines.Log(kNoFileBandwidth, final);
-                continue;
-            }
-        } else if (mac) {
-            // U4.5
-            char converted[kConvertedPathBytes];
-            if (!ConvertMacPath(client, temporary, converted)) {
-                return conversionFailed(kConversionFailed1, temporary);
-            }
-            std::strcpy(temporary, converted);
-            if (!ConvertMacPath(client, final, converted)) {
-                return conversionFailed(kConversionFailed2, final);
-            }
-            std::strcpy(final, converted);
-        } else {
-            // U4.6
-            reservation = admin != nullptr ? admin->ReservePortServerBandwidth(temporary, 1) : 0;
-            if (reservation == 0) {
-                lines.Log(kNoPortServerBandwidth, temporary);
-                continue;
-            }
-        }
-        auto release = [&] {
-            if (reservation != 0) {
-                admin->ReleaseBandwidth(reservation);
-                reservation = 0;
-            }
-        };
-        // U4.7
-        FileInformation information;
-        if (client->FileExists(temporary, information.bytes) || client->FileExists(final, information.bytes)) {
-            release();
-            continue;
-        }
-        // U4.8: a handle given with a refusal is closed, not left open.
-        ZORLANFileHandle handle = 0;
-        const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, temporary, &handle);
-        if (!initialized || handle == 0) {
-            if (handle != 0) {
-                client->CloseFile(handle);
-            }
-            release();
-            lines.Log(kCouldNotOpenUnique, temporary);
-            continue;
-        }
-        // U4.9
-        const SInt32 written = client->WriteFile(handle, 0, 0, kStampBytes, kStamp);
-        if (written <= 0) {
-            client->CloseFile(handle);
-            client->DeleteFile(temporary);
-            release();
-            lines.Log(kCouldNotWriteUnique, temporary);
-            continue;
-        }
-        // U4.10
-        client->CloseFile(handle);
-        release();
-        if (!client->RenameFile(temporary, final, 0)) {
-            client->DeleteFile(temporary);
-            continue;
-        }
-        fileCounter += n + 1;
-        NoteCreatedFile(candidate);
-        return true;  // the name as built, not converted
     }
-    // U5
     return false;
 }
 
 SInt32 ZORLANWorker::VCleanupFiles()
 {
-    // D1 to D3
     if (fileListPtr == nullptr) {
         return -1;
     }
@@ -797,18 +878,16 @@ SInt32 ZORLANWorker::VCleanupFiles()
         }
         client->DeleteFile(path);
     }
-    // D5
     return 0;
 }
 
 bool ZORLANWorker::Is_ZORLAN_Handled_Path(ZORLANClient* client, const char* path, bool* isVarnex, bool* isMac)
 {
-    // K1
     if (client == nullptr || path == nullptr || path[0] == 0) {
         return false;
     }
     char scratch[kConvertedPathBytes];
-    // K2
+    // A UNC path is a port-server path or a Varnex one.
     if (IsUNCPath(path)) {
         if (client->CheckPortServerPath(path, scratch, kConvertedPathBytes)) {
             if (isVarnex != nullptr) {
@@ -830,7 +909,7 @@ bool ZORLANWorker::Is_ZORLAN_Handled_Path(ZORLANClient* client, const char* path
         }
         return false;
     }
-    // K3
+    // Otherwise it is a path on a Mac volume the client handles.
     Str255 counted;
     if (!Counted(path, counted) || !client->IsHandledPath(VolumeOf(counted))) {
         return false;
@@ -852,11 +931,4 @@ bool ZORLANWorker::canZORLANHandleThisPath(const char* path)
     bool varnex = false;
     bool mac = false;
     return Is_ZORLAN_Handled_Path(ZORLANLoader::t_zorlanClientPtr, path, &varnex, &mac);
-}
-
-UInt64 ZORLANWorker::CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier)
-{
-    const UInt64 a = (UInt64(later.hi) << 32) | later.lo;
-    const UInt64 b = (UInt64(earlier.hi) << 32) | earlier.lo;
-    return (a - b) / 1000;
 }

@@ -10,23 +10,19 @@
 // does not fit in 255 bytes is refused, never cut.
 #pragma once
 
-#include "FileReadWriteWorker.h"
+#include "TransferCycle.h"
 #include "ZORLANClient.h"
 
-class ZORLANWorker : public FileReadWriteWorker {
+class ZORLANWorker : public CycleWorker {
 public:
     ZORLANWorker();
     ~ZORLANWorker() override;
 
-    SInt32 ReadPhase(FileReadWriteWorker* w) override;
-    SInt32 WritePhase(FileReadWriteWorker* w) override;
     // Deletes the listed files through the client; nothing while the shared-file flag is set.
     SInt32 VCleanupFiles() override;
-    bool PrepareForReadPhase(FileReadWriteWorker* w) override;
     // Shows an alert and returns false when a plug-in is missing or drivePath is not on the
     // shared storage.
     bool PrepareWorker() override;
-    bool CleanupWorker() override;
 
     // Appends ".tio" unless the name already ends in it (in any case).
     virtual void ForceTIOExtensionOnPath(CString& path);
@@ -39,9 +35,9 @@ public:
                                        bool* isMac = nullptr);
     static bool canZORLANHandleThisPath(const char* path);
 
-    // (later - earlier) / 1000, unsigned 64-bit.
-    UInt64 CalcMilliSecondsDiff(UnsignedWide later, UnsignedWide earlier);
-
     bool isMacVolumePath;
     bool isVarnexPath;
+
+protected:
+    std::unique_ptr<TransferCycle> MakeCycle(FileReadWriteWorker& w) override;
 };

@@ -32,6 +32,26 @@ TEST_F(SelfTestFileWorkerTest, EveryPacedTransferSleepsTheWholeDelayAndMovesNoBy
     EXPECT_EQ(Count("log", opened), int((w.results.WQy + 3) / 4));
 }
 
+TEST_F(SelfTestFileWorkerTest, AReadPassEndsAtTheMaximumFileSizeWithoutAnEndOfFileRead)
+{
+    clock.SetStep(1);
+    IOTestParameters p = Settings();
+    p.transferSizeKB = 256;
+    p.rateKBps = 2560;  // 100 ms per transfer
+    Ready(w, p, 3);
+    OnThread([&] {
+        ASSERT_TRUE(w.PrepareForReadPhase(&w));
+        w.ReadPhase(&w);
+    });
+
+    EXPECT_GE(w.results.RQy, 29u);
+    EXPECT_EQ(w.results.bytesRead, 0u);
+    // Four reads of 256 KB walk the 1 MB file; the fourth ends the pass, and no read of
+    // nothing follows it.
+    EXPECT_EQ(Count("log", "Reader 0 opened file SELF-TEST-NULL-FILE "), int((w.results.RQy + 3) / 4));
+    EXPECT_EQ(Count("log", "EOF detected"), 0);
+}
+
 TEST_F(SelfTestFileWorkerTest, ReadsOfNoBytesEndEachPassWithTheEndOfFileLine)
 {
     IOTestParameters p = Settings();
