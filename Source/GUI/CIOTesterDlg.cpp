@@ -218,10 +218,8 @@ void CIOTesterDlg::ReportTickFailure(long inError)
 {
     char now[kDateTimeBufferSize];
     CopyDateTime(now);
-    char* line = outputMgr.BlockingGetGlobalOutputBuffer();
-    std::snprintf(line, size_t(outputMgr.GetGlobalOutputBufferSize()),
-                  "Could not update the window (error %ld).  %s\r", inError, now);
-    outputMgr.UnBlockingWriteCurrentOutputBuffer(COutputMgr::outToErrorText, COutputMgr::outFileLevel2);
+    outputMgr.Write(COutputMgr::outToErrorText, COutputMgr::outFileLevel2,
+                    "Could not update the window (error %ld).  %s\r", inError, now);
     // The pane directly: the update that shows the error line may be what failed.
     SetDescriptorForPaneID(pane_ErrorLine, errorLine.GetUChars());
 }
