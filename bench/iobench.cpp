@@ -223,9 +223,9 @@ int main(int argc, char** argv)
                 p.testName.GetChars(), method, write ? "writes" : "reads", p.transferSizeKB, p.rateKBps,
                 w.XFERDelayMS, p.maxFileSizeMB, p.noCache ? 1 : 0, seconds);
     std::printf("counts: WQy=%u RQy=%u bytesWritten=%llu bytesRead=%llu\n", r.WQy, r.RQy,
-                (unsigned long long)r.bytesWritten, (unsigned long long)r.bytesRead);
+                static_cast<unsigned long long>(r.bytesWritten), static_cast<unsigned long long>(r.bytesRead));
     std::printf("rates KB/s: WAv=%u WCr=%u RAv=%u RCr=%u\n", r.WAv, r.WCr, r.RAv, r.RCr);
-    std::printf("peak ms: longest=%llu WTm=%u RTm=%u\n", (unsigned long long)w.lowestTopReadTime, r.WTm, r.RTm);
+    std::printf("peak ms: longest=%llu WTm=%u RTm=%u\n", static_cast<unsigned long long>(w.lowestTopReadTime), r.WTm, r.RTm);
     std::printf("errors: write=%u read=%u\n", r.writeErrors, r.readErrors);
     std::printf("achieved: %.1f KB/s over %.6f s (%.2f MB/s)\n", achievedKBps, elapsed, achievedKBps / 1024);
     if (w.XFERDelayMS > 0) {

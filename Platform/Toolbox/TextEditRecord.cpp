@@ -27,7 +27,7 @@ std::string_view CutAtCharacter(std::string_view text, size_t limit)
         return text;
     }
     size_t n = limit;
-    while (n > 0 && IsContinuation((unsigned char)text[n])) {
+    while (n > 0 && IsContinuation(static_cast<unsigned char>(text[n]))) {
         --n;
     }
     return text.substr(0, n);
@@ -189,7 +189,7 @@ bool TextEditRecord::ContinuesCharacter() const
     }
     const SInt32 lead = PrevChar(mSelStart);
     const SInt32 present = mSelStart - lead;
-    return SequenceLength((unsigned char)mText[lead]) > present;
+    return SequenceLength(static_cast<unsigned char>(mText[lead])) > present;
 }
 
 bool TextEditRecord::CharacterFits(std::string_view typed, SInt32 limit) const
@@ -197,7 +197,7 @@ bool TextEditRecord::CharacterFits(std::string_view typed, SInt32 limit) const
     if (typed.empty()) {
         return true;
     }
-    const unsigned char c = (unsigned char)typed.front();
+    const unsigned char c = static_cast<unsigned char>(typed.front());
     if (IsContinuation(c)) {
         return ContinuesCharacter();
     }
@@ -386,11 +386,11 @@ void TextEditRecord::SelectWord(SInt32 offset)
     offset = Boundary(offset);
     SInt32 start = offset;
     SInt32 end = offset;
-    if (offset < Length() && IsWordByte((unsigned char)mText[offset])) {
-        while (end < Length() && IsWordByte((unsigned char)mText[end])) ++end;
-        while (start > 0 && IsWordByte((unsigned char)mText[start - 1])) --start;
-    } else if (offset > 0 && IsWordByte((unsigned char)mText[offset - 1])) {
-        while (start > 0 && IsWordByte((unsigned char)mText[start - 1])) --start;
+    if (offset < Length() && IsWordByte(static_cast<unsigned char>(mText[offset]))) {
+        while (end < Length() && IsWordByte(static_cast<unsigned char>(mText[end]))) ++end;
+        while (start > 0 && IsWordByte(static_cast<unsigned char>(mText[start - 1]))) --start;
+    } else if (offset > 0 && IsWordByte(static_cast<unsigned char>(mText[offset - 1]))) {
+        while (start > 0 && IsWordByte(static_cast<unsigned char>(mText[start - 1]))) --start;
     } else if (offset < Length() && !IsLineEnd(mText[offset])) {
         end = NextChar(offset);  // a blank or a mark: that one character
     }

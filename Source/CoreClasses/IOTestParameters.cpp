@@ -208,7 +208,7 @@ void IOTestParameters::sm_InitDefaultPath()
                 try {
                     CString probe(volumeText);
                     const SInt32 length = probe.GetLength();
-                    if (length == 0 || probe[length] != ':') {
+                    if (length == 0 || probe[static_cast<SInt16>(length)] != ':') {
                         probe.Append(":");
                     }
                     probe.Append("foo.mpg");

@@ -149,7 +149,7 @@ void CIOTesterDlg::UpdateUIWithStatus()
         if (remaining < 0) {
             remaining = 0;
         }
-        remainingLed->setStringValue(CTime::FormatDuration((unsigned long long)remaining, remainingText));
+        remainingLed->setStringValue(CTime::FormatDuration(static_cast<unsigned long long>(remaining), remainingText));
     }
     DrawLed(remainingLed);
 

@@ -76,7 +76,7 @@ char* CTime::FormatDuration(unsigned long long seconds, char* out)
 {
     const unsigned long long hours = seconds / 3600;
     if (hours < 24) {
-        return FormatTime((unsigned long)seconds, out);
+        return FormatTime(static_cast<unsigned long>(seconds), out);
     }
     std::snprintf(out, kDurationTextSize, "%02llu:%02u:%02u", hours, unsigned(seconds / 60 % 60), unsigned(seconds % 60));
     return out;

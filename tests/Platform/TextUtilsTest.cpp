@@ -49,7 +49,7 @@ TEST(StringLists, LooksUpItemsOfTheApplicationsList)
 
 TEST(StringLists, EveryItemTheProgramUsesIsPresent)
 {
-    for (SInt16 index : {2, 3, 5, 6, 7, 11, 12, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    for (SInt16 index : std::initializer_list<SInt16>{2, 3, 5, 6, 7, 11, 12, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
         EXPECT_FALSE(Item(200, index).empty()) << "item " << index;
 }
 

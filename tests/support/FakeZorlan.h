@@ -202,7 +202,7 @@ private:
     }
 
     // --- the client ------------------------------------------------------------------
-    class ClientObject : public ZORLANClient {
+    class ClientObject final : public ZORLANClient {
     public:
         explicit ClientObject(FakeZorlan& fake) : f(fake) {}
 
@@ -378,7 +378,7 @@ private:
     };
 
     // --- the admin -------------------------------------------------------------------
-    class AdminObject : public ZORLANAdmin {
+    class AdminObject final : public ZORLANAdmin {
     public:
         explicit AdminObject(FakeZorlan& fake) : f(fake) {}
 

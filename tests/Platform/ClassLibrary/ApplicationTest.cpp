@@ -346,8 +346,8 @@ TEST_P(ApplicationQuitSignal, ReachesDoQuit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ApplicationQuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == SIGTERM ? "SIGTERM" : param.param == SIGINT ? "SIGINT" : "SIGHUP");
                          });
 
 TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)

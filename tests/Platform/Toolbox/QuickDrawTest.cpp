@@ -541,7 +541,7 @@ TEST_F(PortFixture, WritesASampleDrawing)
     const Point seg[] = {{12, 0}, {14, 3}, {14, 8}, {12, 11}, {11, 8}, {11, 3}};
     for (int i = 0; i < 2; ++i) {
         RGBForeColor(i == 0 ? &dim : &lit);
-        SetOrigin(-20 - 14 * i, -20);
+        SetOrigin(static_cast<SInt16>(-20 - 14 * i), -20);
         PolyHandle poly = OpenPoly();
         MoveTo(seg[0].h, seg[0].v);
         for (const Point& p : seg) LineTo(p.h, p.v);
@@ -552,7 +552,7 @@ TEST_F(PortFixture, WritesASampleDrawing)
     SetOrigin(0, 0);
     const RGBColor black{0, 0, 0};
     RGBForeColor(&black);
-    for (int v = 40; v <= 80; v += 10) {
+    for (SInt16 v = 40; v <= 80; v += 10) {
         MoveTo(60, v);
         LineTo(150, v);
     }

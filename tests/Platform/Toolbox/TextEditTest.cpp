@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"HomeCollapsesASelectionToItsLineStart", "ab\rcdef", 4, 7, {K(0x01)}, "ab\rcdef", 3, 3},
         EditCase{"EndOnTheLastLineGoesToTheEndOfTheText", "ab\rcd", 3, 3, {K(0x04)}, "ab\rcd", 5, 5},
         EditCase{"HomeAndEndNeitherTypeNorDelete", "abc", 1, 1, {K(0x04), K(0x01)}, "abc", 0, 0}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& param) { return std::string(param.param.name); });
 
 TEST(TextEditRecord, SetTextPutsTheInsertionPointAtTheEndAndForgetsUndo)
 {
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TypingRefusesAThreeByteCharacterWithTwoBytesFree", 2, LimitCase::Type, "\xE2\x82\xAC", ""},
         LimitCase{"TypingTakesACharacterThatFits", 2, LimitCase::Type, "\xC3\xA9", "\xC3\xA9"},
         LimitCase{"TypingTakesACharacterAfterOneThatWasRefused", 2, LimitCase::Type, "\xE2\x82\xAC\xC3\xA9", "\xC3\xA9"}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
 
 TEST(TextEditRecord, WrapsAfterTheLastBlankThatFits)
 {

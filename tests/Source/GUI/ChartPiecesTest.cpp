@@ -53,7 +53,7 @@ TEST(Axis, LabelsCarryTheErrorsOfTheirRunningSum)
         QuickDraw::DrawLog log;
         QuickDraw::ScopedDrawRecorder scope(&log);
         Axis y = MakeAxis(0, s.max, s.divisions);
-        y.writeYValues(Point{0, 0}, kTopLeft, kBottomRight, 210.0f / (s.divisions - 1));
+        y.writeYValues(Point{0, 0}, kTopLeft, kBottomRight, 210.0f / static_cast<float>(s.divisions - 1));
         EXPECT_EQ(Texts(log), s.labels) << s.max;
     }
 

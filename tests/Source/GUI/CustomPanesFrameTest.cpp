@@ -71,15 +71,16 @@ TEST_F(CustomPanesFixture, WritesAFrameOfTheRunningTest)
     chart->set_beginPoint(0);
     chart->set_endPoint(2147483647);
     for (int i = 0; i < 40; ++i) {
-        const float x = 6.0f * i;
+        const float t = static_cast<float>(i);
+        const float x = 6.0f * t;
         const bool writing = i < 20;
         const float values[6] = {
-            writing ? 0 : 0.372f - 0.02f * std::exp(-0.3f * (i - 20)),
-            writing ? 0 : 0.36f + 0.025f * std::sin(0.9f * i),
-            writing ? 0 : 0.08f + 0.04f * std::fabs(std::sin(1.7f * i)),
-            writing ? 0.371f - 0.03f * std::exp(-0.3f * i) : 0.37f,
-            writing ? 0.355f + 0.03f * std::sin(1.3f * i) : 0,
-            writing ? 0.12f + 0.05f * std::fabs(std::cos(1.1f * i)) : 0,
+            writing ? 0 : 0.372f - 0.02f * std::exp(-0.3f * (t - 20)),
+            writing ? 0 : 0.36f + 0.025f * std::sin(0.9f * t),
+            writing ? 0 : 0.08f + 0.04f * std::fabs(std::sin(1.7f * t)),
+            writing ? 0.371f - 0.03f * std::exp(-0.3f * t) : 0.37f,
+            writing ? 0.355f + 0.03f * std::sin(1.3f * t) : 0,
+            writing ? 0.12f + 0.05f * std::fabs(std::cos(1.1f * t)) : 0,
         };
         for (int s = 0; s < 6; ++s) {
             GraphPoint* p = new GraphPoint;
