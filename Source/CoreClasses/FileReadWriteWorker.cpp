@@ -413,16 +413,16 @@ void FileReadWriteWorker::EndWritePhase()
 void FileReadWriteWorker::UpdateStatistics()
 {
     const UInt32 now = CTime::GetCurrentTime();
-    const SInt32 running = results.kind;
+    const SInt32 phaseKind = results.kind;
     if (results.hasRead) {
         UpdateDirection({totalReadSecs, readPhaseStart, readFragStart, results.bytesRead, bytesReadAtFragStart,
                          results.RAv, results.RCr, results.RTm},
-                        now, running == IOTestResults::kRead, m_TickCountMaxRead);
+                        now, phaseKind == IOTestResults::kRead, m_TickCountMaxRead);
     }
     if (results.hasWrite) {
         UpdateDirection({totalWriteSecs, writePhaseStart, writeFragStart, results.bytesWritten,
                          bytesWrittenAtFragStart, results.WAv, results.WCr, results.WTm},
-                        now, running == IOTestResults::kWrite, m_TickCountMaxRead);
+                        now, phaseKind == IOTestResults::kWrite, m_TickCountMaxRead);
     }
 }
 

@@ -267,22 +267,22 @@ public:
     // handle had.
     enum class Access { kOpen, kNotHandled, kNoFileReservation, kNoExtendedConversion, kNoPortServerReservation, kNoHandle };
 
-    // Sets up path, which becomes the path to use. In the read preparation a false
+    // Sets up target, which becomes the path to use. In the read preparation a false
     // InitializeFile is a failure as well as a missing handle, and a handle it gave is
     // closed. conversionText receives an extended conversion's output.
-    Access OpenFile(CString& path, bool& varnex, bool& mac, bool preparation, char (&conversionText)[kConvertedPathBytes])
+    Access OpenFile(CString& target, bool& varnex, bool& mac, bool preparation, char (&conversionText)[kConvertedPathBytes])
     {
         ZORLANClient* client = Client();
         conversionText[0] = 0;
-        if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, path.GetChars(), &varnex, &mac)) {
+        if (!ZORLANWorker::Is_ZORLAN_Handled_Path(client, target.GetChars(), &varnex, &mac)) {
             return Access::kNotHandled;
         }
-        const Access reserved = ReserveAndConvert(client, path, varnex, mac, conversionText);
+        const Access reserved = ReserveAndConvert(client, target, varnex, mac, conversionText);
         if (reserved != Access::kOpen) {
             return reserved;
         }
         handle = 0;
-        const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, path.GetChars(), &handle);
+        const bool initialized = client->InitializeFile(kZORLANReadWriteAccess, target.GetChars(), &handle);
         if (handle == 0 || (preparation && !initialized)) {
             if (handle != 0) {
                 client->CloseFile(handle);
@@ -314,13 +314,13 @@ public:
             return false;
         }
         SInt32 lastResult = 0;
-        UInt64 offset = 0;
-        if (!WriteSampleMarks(sample, sampleSize, lastResult, offset)) {
+        UInt64 markAt = 0;
+        if (!WriteSampleMarks(sample, sampleSize, lastResult, markAt)) {
             return false;
         }
         Close();
         // The last mark written shows how much of the file there is.
-        const UInt64 lastRun = offset - kSampleBlock;
+        const UInt64 lastRun = markAt - kSampleBlock;
         if (lastRun < sampleSize - sampleSize / 4 || lastRun < UInt64(UInt32(w.params.transferSizeKB)) * 1024) {
             CountUpTo(w.results.readErrors);
             Log(kSampleTooSmall, sample.GetChars(), int(lastResult));
@@ -331,28 +331,28 @@ public:
 
 private:
     // Reserves bandwidth for path where it needs it and converts it to the client's form.
-    Access ReserveAndConvert(ZORLANClient* client, CString& path, bool varnex, bool mac,
+    Access ReserveAndConvert(ZORLANClient* client, CString& target, bool varnex, bool mac,
                              char (&conversionText)[kConvertedPathBytes])
     {
         if (varnex) {
-            reservation = ReserveFile(path.GetChars());
+            reservation = ReserveFile(target.GetChars());
             if (!reservation.Held()) {
                 return Access::kNoFileReservation;
             }
-            const bool converted = Admin()->ConvertFromVarnexPathExtended(reservation.Id(), path.GetChars(),
+            const bool converted = Admin()->ConvertFromVarnexPathExtended(reservation.Id(), target.GetChars(),
                                                                            conversionText, kConvertedPathBytes);
             conversionText[kConvertedPathBytes - 1] = 0;
-            if (!converted || !Fit(conversionText, path)) {
+            if (!converted || !Fit(conversionText, target)) {
                 reservation.Release();
                 return Access::kNoExtendedConversion;
             }
         } else if (mac) {
             char out[kConvertedPathBytes];
-            if (!ConvertMacPath(client, path.GetChars(), out) || !Fit(out, path)) {
+            if (!ConvertMacPath(client, target.GetChars(), out) || !Fit(out, target)) {
                 return Access::kNotHandled;
             }
         } else {
-            reservation = ReservePortServer(path.GetChars());
+            reservation = ReservePortServer(target.GetChars());
             if (!reservation.Held()) {
                 return Access::kNoPortServerReservation;
             }
@@ -438,14 +438,14 @@ private:
     // Writes a mark at the end of each block below the sample size; false (the file closed,
     // a read error counted) when a write moved nothing. offset ends one block past the
     // last mark written.
-    bool WriteSampleMarks(const CString& sample, UInt64 sampleSize, SInt32& lastResult, UInt64& offset)
+    bool WriteSampleMarks(const CString& sample, UInt64 sampleSize, SInt32& lastResult, UInt64& markAt)
     {
         ZORLANClient* client = Client();
         unsigned char marks[kSampleRunBytes];
         std::memset(marks, kSampleByte, sizeof marks);
         UInt64 yieldClock = Micros();
-        for (offset = kSampleRunOffset; !StopAsked() && offset < sampleSize; offset += kSampleBlock) {
-            lastResult = client->WriteFile(handle, High(offset), Low(offset), kSampleRunBytes, marks);
+        for (markAt = kSampleRunOffset; !StopAsked() && markAt < sampleSize; markAt += kSampleBlock) {
+            lastResult = client->WriteFile(handle, High(markAt), Low(markAt), kSampleRunBytes, marks);
             if (Micros() - yieldClock >= kFillYieldMicros) {
                 Log(kPreparingFill, int(w.ReaderNumber));
                 LThread::Yield();
@@ -458,7 +458,7 @@ private:
                     client->GetErrorText(handle, text, kErrorTextBytes);
                     text[kErrorTextBytes] = 0;
                     Log(kSampleWriteError, const_cast<CString&>(sample).GetChars(), text,
-                        (unsigned long)High(offset), (unsigned long)Low(offset));
+                        static_cast<unsigned long>(High(markAt)), static_cast<unsigned long>(Low(markAt)));
                 }
                 Close();
                 return false;
@@ -535,7 +535,7 @@ protected:
 
     void LogEndOfFile(const char* name, const Outcome& outcome) override
     {
-        Log(kEndOfFile, int(w.ReaderNumber), name, (unsigned long)High(offset), (unsigned long)Low(offset),
+        Log(kEndOfFile, int(w.ReaderNumber), name, static_cast<unsigned long>(High(offset)), static_cast<unsigned long>(Low(offset)),
             outcome.number);
     }
 
