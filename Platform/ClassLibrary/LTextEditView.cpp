@@ -263,7 +263,7 @@ void LTextEditView::ClickSelf(const SMouseDownEvent& inMouseDown)
     TEClick(inMouseDown.whereLocal, (inMouseDown.macEvent.modifiers & shiftKey) != 0, mTextEditH);
     Redraw();
     LWindow* window = GetContainerWindow();
-    Host::MouseTracker tracker(window ? window->GetContentWidget() : nullptr);
+    Host::MouseTracker tracker(window ? &window->GetHostWindow() : nullptr);
     Point where = inMouseDown.whereLocal;
     while (tracker.StillDown(where)) {
         (*mTextEditH)->record->DragTo(TEGetOffset(where, mTextEditH));

@@ -7,34 +7,9 @@
 // tracking decide what it does, exactly as for panes that draw themselves.
 #pragma once
 
+#include "HostPaneWidget.h"
 #include "LPane.h"
-
-#include <memory>
-
-class QWidget;
-
-namespace Host {
-
-class PaneWidget {
-public:
-    explicit PaneWidget(LPane* inOwner);
-    ~PaneWidget();
-    PaneWidget(const PaneWidget&) = delete;
-    PaneWidget& operator=(const PaneWidget&) = delete;
-
-    // Takes the widget over (it is deleted with the pane).
-    void Set(QWidget* inWidget);
-    QWidget* Get() const;
-    // Places the widget in the pane's window at the pane's frame, shown when the pane is
-    // visible, enabled when the pane is; nothing while the pane is in no window yet.
-    void Sync();
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
-};
-
-}  // namespace Host
+#include "LWindow.h"
 
 template <class Base> class TWidgetPane : public Base {
 public:
@@ -94,5 +69,21 @@ protected:
     }
 
 private:
-    Host::PaneWidget mWidget{this};
+    Host::WidgetPlacement Placement() const
+    {
+        Host::WidgetPlacement placement;
+        LWindow* window = this->GetContainerWindow();
+        if (window == nullptr) return placement;
+        placement.window = &window->GetHostWindow();
+        Rect frame;
+        if (this->CalcPortFrameRect(frame)) {
+            placement.hasFrame = true;
+            placement.frame = Host::PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+        }
+        placement.enabled = this->IsEnabled() && this->IsActive();
+        placement.visible = this->IsVisible();
+        return placement;
+    }
+
+    Host::PaneWidget mWidget{[this] { return Placement(); }};
 };

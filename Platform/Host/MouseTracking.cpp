@@ -2,6 +2,7 @@
 
 #include "HostApp.h"
 #include "HostModal.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -82,7 +83,8 @@ struct MouseTracker::Guarded {
     QPointer<QWidget> widget;
 };
 
-MouseTracker::MouseTracker(QWidget* inContent) : mContent(std::make_unique<Guarded>(Guarded{inContent}))
+MouseTracker::MouseTracker(const Window* inWindow)
+    : mContent(std::make_unique<Guarded>(Guarded{inWindow != nullptr ? HostOf(*inWindow)->Content() : nullptr}))
 {
     EnsureApplication();
 }

@@ -17,14 +17,16 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
 
 namespace Host {
 
+class Window;
+
 class MouseTracker {
 public:
-    // Positions are in the coordinates of the widget (a window's content: port coordinates).
-    explicit MouseTracker(QWidget* inContent);
+    // Positions are in the coordinates of the window's content (port coordinates); no
+    // window: the button counts as released.
+    explicit MouseTracker(const Window* inWindow);
     ~MouseTracker();
     MouseTracker(const MouseTracker&) = delete;
     MouseTracker& operator=(const MouseTracker&) = delete;

@@ -11,7 +11,7 @@
 #include "LambdaThread.h"
 #include "PaneTestSupport.h"
 #include "HostModal.h"
-#include "WindowHost.h"
+#include "HostTesting.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -151,7 +151,7 @@ std::string TextOf(const LTextEditView* field)
 // Opens the menu that holds the item (its state is asked then) and chooses the item.
 void ChooseMenuItem(LWindow* window, const char* itemText)
 {
-    for (QMenu* menu : window->GetHostWidget()->findChildren<QMenu*>()) {
+    for (QMenu* menu : Host::GetHostWidget(window)->findChildren<QMenu*>()) {
         Q_EMIT menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             if (action->text() == QString::fromUtf8(itemText)) {
@@ -206,7 +206,7 @@ TEST(Application, EditCommandsAndTheirKeysReachTheFrontWindowsTargetField)
             ChooseMenuItem(mainWindow, step.menuItem);
         } else {
             QKeyEvent key(QEvent::KeyPress, step.key, Qt::ControlModifier, QString(QChar(step.key - Qt::Key_A + 1)));
-            QCoreApplication::sendEvent(front->GetContentWidget(), &key);
+            QCoreApplication::sendEvent(Host::GetContentWidget(front), &key);
             EXPECT_TRUE(key.isAccepted());
         }
         EXPECT_EQ(TextOf(field), step.expectText);
@@ -244,9 +244,9 @@ TEST(Application, ExceptionsFromHostCallbacksAreDropped)
     window->Show();
     LCommander::SwitchTarget(field);
     QKeyEvent throwing(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QCoreApplication::sendEvent(window->GetHostWidget(), &throwing);
+    QCoreApplication::sendEvent(Host::GetHostWidget(window), &throwing);
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
-    QCoreApplication::sendEvent(window->GetContentWidget(), &typed);
+    QCoreApplication::sendEvent(Host::GetContentWidget(window), &typed);
     EXPECT_EQ(field->typed, "b");
 }
 
@@ -256,7 +256,7 @@ TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
     auto* window = new LWindow(SWindowInfo(), &app);
     window->Show();
     QCloseEvent close;
-    QCoreApplication::sendEvent(window->GetHostWidget(), &close);
+    QCoreApplication::sendEvent(Host::GetHostWidget(window), &close);
     EXPECT_FALSE(close.isAccepted());  // the host never closes by itself
     EXPECT_TRUE(LWindow::GetWindowList().empty());  // closed and deleted after the event
     app.ProcessNextEvent();

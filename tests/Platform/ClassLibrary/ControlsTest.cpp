@@ -3,7 +3,7 @@
 #include "LException.h"
 #include "LListener.h"
 #include "LMenuBar.h"
-#include "WindowHost.h"
+#include "HostTesting.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
 #include "LStdControl.h"
@@ -127,13 +127,13 @@ protected:
         EXPECT_NE(pane, nullptr) << id;
         return pane;
     }
-    QImage Grab() { return window->GetHostWidget()->grab().toImage(); }
+    QImage Grab() { return Host::GetHostWidget(window)->grab().toImage(); }
     QImage GrabPane(PaneIDT id)
     {
         Rect r;
         window->FindPaneByID(id)->CalcPortFrameRect(r);
-        const QWidget* content = window->GetContentWidget();
-        const QPoint at = content->mapTo(window->GetHostWidget(), QPoint(r.left, r.top));
+        const QWidget* content = Host::GetContentWidget(window);
+        const QPoint at = content->mapTo(Host::GetHostWidget(window), QPoint(r.left, r.top));
         const QImage all = Grab();
         const qreal ratio = all.devicePixelRatio();
         return all.copy(QRect(int(at.x() * ratio), int(at.y() * ratio), int((r.right - r.left) * ratio),
@@ -539,7 +539,7 @@ TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
         button->AddListener(&clicks);
         const Point centre = Centre(button);
         const QPoint at(centre.h, centre.v);
-        QWidget* content = tracked->GetContentWidget();
+        QWidget* content = Host::GetContentWidget(tracked);
         auto listed = [tracked] {
             const auto& list = LWindow::GetWindowList();
             return std::find(list.begin(), list.end(), tracked) != list.end();
@@ -551,10 +551,10 @@ TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
             case CtrlW:
                 QCoreApplication::postEvent(content, new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
                 break;
-            case CloseBox: QCoreApplication::postEvent(tracked->GetHostWidget(), new QCloseEvent); break;
+            case CloseBox: QCoreApplication::postEvent(Host::GetHostWidget(tracked), new QCloseEvent); break;
             case ProgramCloses:
                 tracked->DoClose();
-                Host::AfterHostEvent();
+                LWindow::DeleteClosedWindows();  // what the event's end does
                 break;
             }
         });
