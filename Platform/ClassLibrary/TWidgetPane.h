@@ -1,4 +1,4 @@
-// Panes shown by a Qt widget placed at their frame in the window's content.
+// Panes shown by a host control (a widget) placed at their frame in the window's content.
 //
 // The pane keeps the state and the semantics; the widget only shows them. The widget
 // follows the pane's frame, visibility and enabled state, and takes no keyboard focus
@@ -15,7 +15,8 @@ template <class Base> class TWidgetPane : public Base {
 public:
     using Base::Base;
 
-    QWidget* GetWidget() const { return mWidget.Get(); }
+    // The host control that shows the pane (null before it is made).
+    Host::Control* GetControl() const { return mWidget.Get(); }
     void SyncWidget() { mWidget.Sync(); }
 
     void FinishCreateSelf() override
@@ -31,9 +32,9 @@ public:
     }
 
 protected:
-    void SetWidget(QWidget* inWidget)
+    void SetControl(std::unique_ptr<Host::Control> inControl)
     {
-        mWidget.Set(inWidget);
+        mWidget.Set(std::move(inControl));
         SyncWidget();
     }
     void ShowSelf() override { SyncWidget(); }

@@ -1,13 +1,13 @@
-// A Qt widget shown in a window's content at a pane's frame (see TWidgetPane.h). The owner
-// tells where it belongs through a placement callback; clicks on it go to its window's client.
+// A host control shown in a window's content at a pane's frame (see TWidgetPane.h). The
+// owner tells where it belongs through a placement callback; clicks on it go to its window's
+// client.
 #pragma once
 
+#include "HostControls.h"
 #include "HostWindow.h"
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace Host {
 
@@ -28,10 +28,10 @@ public:
     PaneWidget(const PaneWidget&) = delete;
     PaneWidget& operator=(const PaneWidget&) = delete;
 
-    // Takes the widget over (it is deleted with the pane).
-    void Set(QWidget* inWidget);
-    QWidget* Get() const;
-    // Places the widget in its window at the pane's frame, shown when the pane is
+    // Takes the control over (it goes with the pane).
+    void Set(std::unique_ptr<Control> inControl);
+    Control* Get() const;
+    // Places the control in its window at the pane's frame, shown when the pane is
     // visible, enabled when the pane is; nothing while the pane is in no window yet.
     void Sync();
 

@@ -1,9 +1,11 @@
-// For tests only: the Qt widgets behind the host's handles, to send Qt events to them and
+// For tests only: the Qt widgets behind the host's handles (windows here, controls through
+// WidgetOf and kTickerName of QtControl.h), to send Qt events to them and
 // to grab what they show. The program never includes this header.
 #pragma once
 
 #include "HostImageSurface.h"
 #include "HostWindow.h"
+#include "QtControl.h"
 #include "WindowHost.h"
 
 #include <QWidget>

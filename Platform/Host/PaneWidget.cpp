@@ -1,6 +1,7 @@
 #include "HostPaneWidget.h"
 
 #include "HostApp.h"
+#include "QtControl.h"
 #include "WindowHost.h"
 
 #include <QEvent>
@@ -67,6 +68,7 @@ private:
 
 struct PaneWidget::Impl {
     std::function<WidgetPlacement()> placement;
+    std::unique_ptr<Control> control;
     QPointer<QWidget> widget;
     std::unique_ptr<ClickForwarder> forwarder;
 };
@@ -86,12 +88,14 @@ PaneWidget::~PaneWidget()
     }
 }
 
-void PaneWidget::Set(QWidget* inWidget)
+void PaneWidget::Set(std::unique_ptr<Control> inControl)
 {
     EnsureApplication();
     if (mImpl->widget) {
         mImpl->widget->deleteLater();
     }
+    QWidget* inWidget = WidgetOf(inControl.get());
+    mImpl->control = std::move(inControl);
     mImpl->widget = inWidget;
     if (!mImpl->forwarder) {
         mImpl->forwarder = std::make_unique<ClickForwarder>(&mImpl->placement);
@@ -101,9 +105,9 @@ void PaneWidget::Set(QWidget* inWidget)
     inWidget->hide();
 }
 
-QWidget* PaneWidget::Get() const
+Control* PaneWidget::Get() const
 {
-    return mImpl->widget;
+    return mImpl->control.get();
 }
 
 void PaneWidget::Sync()

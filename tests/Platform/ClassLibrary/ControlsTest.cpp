@@ -186,7 +186,7 @@ TEST_F(ControlsWindow, CheckBoxShowsItsMarkOnAndOff)
     off->AddListener(&rec);
     ClickAt(Centre(off));  // released where it was pressed: toggles
     EXPECT_EQ(off->GetValue(), 1);
-    EXPECT_TRUE(static_cast<QCheckBox*>(off->GetWidget())->isChecked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(Host::WidgetOf(off->GetControl()))->isChecked());
     EXPECT_EQ(rec.heard, (Heard{{40, 1}}));
     ClickAt(Centre(off), {Point{300, 400}});  // dragged off before the release: nothing
     EXPECT_EQ(off->GetValue(), 1);
@@ -223,7 +223,7 @@ TEST_F(ControlsWindow, ExceptionFromAClickOnAControlsWidgetIsDropped)
     } thrower;
     start->AddListener(&thrower);
     Host::SetMouseScript({});  // released where it was pressed
-    QWidget* widget = start->GetWidget();
+    QWidget* widget = Host::WidgetOf(start->GetControl());
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -238,7 +238,7 @@ TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
 {
     auto* popup = Pane<LStdPopupMenu>(5);
     ASSERT_TRUE(popup);
-    auto* combo = static_cast<QComboBox*>(popup->GetWidget());
+    auto* combo = static_cast<QComboBox*>(Host::WidgetOf(popup->GetControl()));
     EXPECT_EQ(popup->GetValue(), 2);
     EXPECT_EQ(combo->currentText().toStdString(), "1024");
     EXPECT_EQ(popup->GetMinValue(), 1);
@@ -499,8 +499,8 @@ TEST_F(ControlsWindow, OnlyTheTargetFieldsCaretBlinks)
     LCommander::SwitchTarget(view);
     EXPECT_FALSE((*edit->GetMacTEH())->active);
     EXPECT_TRUE((*view->GetMacTEH())->active);
-    EXPECT_EQ(edit->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
-    EXPECT_NE(view->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
+    EXPECT_EQ(Host::WidgetOf(edit->GetControl())->findChild<QTimer*>(Host::kTickerName), nullptr);
+    EXPECT_NE(Host::WidgetOf(view->GetControl())->findChild<QTimer*>(Host::kTickerName), nullptr);
 }
 
 // A target that goes away hands the target to its super-commander.
