@@ -78,7 +78,7 @@ private:
 };
 
 // Runs a call from the host into the program: an exception is caught and dropped, as the
-// event loop drops it. Every Qt callback into program code goes through it.
+// event loop drops it. Every host callback into program code goes through it.
 template <class F> inline void HostCallback(F&& inCall) noexcept
 {
     try {
