@@ -1,7 +1,7 @@
 // The Qt side of a host window: a top-level widget that may carry the menu bar, and a
 // content widget that shows the window's backing image and is the parent of the panes'
 // widgets. Paint only copies the image; mouse, key, activation and close events go to the
-// window's client. Only the host's own units include this header.
+// window's client. Only the host's own units (and HostTesting.h) include this header.
 #pragma once
 
 #include "HostWindow.h"
