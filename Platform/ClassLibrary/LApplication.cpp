@@ -7,106 +7,24 @@
 #include "LThread.h"
 #include "LWindow.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QSessionManager>
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <algorithm>
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 LApplication* LApplication::sApplication = nullptr;
 
-namespace {
-
-int sSignalPipe[2] = {-1, -1};
-
-void OnQuitSignal(int)
-{
-    const char byte = 'q';
-    if (sSignalPipe[1] >= 0) {
-        [[maybe_unused]] ssize_t n = write(sSignalPipe[1], &byte, 1);
-    }
-}
-
-// Turns the platform's quit event (QEvent::Quit) into the application's quit request.
-class QuitFilter : public QObject {
-public:
-    explicit QuitFilter(LApplication* inApp) : mApp(inApp) {}
-    bool eventFilter(QObject* inWatched, QEvent* inEvent) override
-    {
-        if (inWatched == QCoreApplication::instance() && inEvent->type() == QEvent::Quit) {
-            mApp->HostQuitRequest();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    LApplication* mApp;
-};
-
-}  // namespace
-
-struct LApplication::HostGlue {
-    std::unique_ptr<QSocketNotifier> signalNotifier;
-    std::unique_ptr<QuitFilter> quitFilter;
-    std::unique_ptr<QTimer> waitTimer;
-    QMetaObject::Connection stateConnection;
-    QMetaObject::Connection commitConnection;
-    struct sigaction oldTerm{};
-    struct sigaction oldInt{};
-    struct sigaction oldHup{};
-};
-
-LApplication::LApplication() : mGlue(std::make_unique<HostGlue>())
+LApplication::LApplication()
 {
     sApplication = this;
     SetTopCommander(this);
-    QApplication& app = Host::EnsureApplication();
-    app.setQuitOnLastWindowClosed(false);
+    mPump = Host::EventPump::Make(*this);
     mMenuBar = std::make_unique<LMenuBar>(128);
+}
 
-    mGlue->quitFilter = std::make_unique<QuitFilter>(this);
-    app.installEventFilter(mGlue->quitFilter.get());
-    mGlue->waitTimer = std::make_unique<QTimer>();
-    mGlue->waitTimer->setSingleShot(true);
-    mGlue->waitTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(mGlue->waitTimer.get(), &QTimer::timeout, [] {});
-
-    mGlue->stateConnection = QObject::connect(&app, &QGuiApplication::applicationStateChanged,
-                                              [this](Qt::ApplicationState inState) {
-                                                  if (inState == Qt::ApplicationActive) {
-                                                      HostResume();
-                                                  } else if (inState == Qt::ApplicationInactive) {
-                                                      HostSuspend();
-                                                  }
-                                              });
-    // The session asks to quit (logout): the same road as every other quit request.
-    mGlue->commitConnection = QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                                               [this](QSessionManager&) { HostQuitRequest(); });
-
-    if (sSignalPipe[0] < 0 && pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        sSignalPipe[0] = sSignalPipe[1] = -1;
-    }
-    if (sSignalPipe[0] >= 0) {
-        mGlue->signalNotifier = std::make_unique<QSocketNotifier>(sSignalPipe[0], QSocketNotifier::Read);
-        QObject::connect(mGlue->signalNotifier.get(), &QSocketNotifier::activated, [this] {
-            char buffer[16];
-            bool any = false;
-            while (read(sSignalPipe[0], buffer, sizeof buffer) > 0) any = true;
-            if (any) HostQuitRequest();
-        });
-        struct sigaction action{};
-        action.sa_handler = OnQuitSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, &mGlue->oldTerm);
-        sigaction(SIGINT, &action, &mGlue->oldInt);
-        sigaction(SIGHUP, &action, &mGlue->oldHup);
+void LApplication::ActiveChanged(bool inActive)
+{
+    if (inActive) {
+        HostResume();
+    } else {
+        HostSuspend();
     }
 }
 
@@ -121,17 +39,7 @@ LApplication::~LApplication()
     while (!LWindow::GetWindowList().empty()) {
         delete LWindow::GetWindowList().back();
     }
-    if (mGlue->signalNotifier) {
-        sigaction(SIGTERM, &mGlue->oldTerm, nullptr);
-        sigaction(SIGINT, &mGlue->oldInt, nullptr);
-        sigaction(SIGHUP, &mGlue->oldHup, nullptr);
-        mGlue->signalNotifier.reset();
-    }
-    QObject::disconnect(mGlue->stateConnection);
-    QObject::disconnect(mGlue->commitConnection);
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeEventFilter(mGlue->quitFilter.get());
-    }
+    mPump.reset();
     mMenuBar.reset();
     if (sApplication == this) sApplication = nullptr;
 }
@@ -206,15 +114,10 @@ void LApplication::EventPass()
         if (wait > 0) {
             clock.WaitUntil(clock.MonotonicMicroseconds() + UInt64(wait));
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    } else if (wait > 0) {
-        mGlue->waitTimer->start(int((wait + 999) / 1000));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        mGlue->waitTimer->stop();
+        mPump->Pump(0);
     } else {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        mPump->Pump(wait > 0 ? int((wait + 999) / 1000) : 0);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     LWindow::UpdateAllWindows();
     LWindow::DeleteClosedWindows();

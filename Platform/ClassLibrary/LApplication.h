@@ -17,6 +17,7 @@
 // the state to quitting. Closing the last window does not quit.
 #pragma once
 
+#include "HostApp.h"
 #include "LCommander.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ enum EProgramState {
     programState_Quitting = 2
 };
 
-class LApplication : public LCommander {
+class LApplication : public LCommander, private Host::ApplicationClient {
 public:
     LApplication();
     virtual ~LApplication();  // deletes every window still open (its sub-commanders)
@@ -70,13 +71,14 @@ protected:
 private:
     void EventPass();
     std::unique_ptr<LMenuBar> mMenuBar;
-    struct HostGlue;
-    std::unique_ptr<HostGlue> mGlue;
+    void QuitRequested() override { HostQuitRequest(); }
+    void ActiveChanged(bool inActive) override;
+    std::unique_ptr<Host::EventPump> mPump;
     static LApplication* sApplication;
 };
 
 // Runs a call from the host into the program: an exception is caught and dropped, as the
-// event loop drops it. Every Qt callback into program code goes through it.
+// event loop drops it. Every host callback into program code goes through it.
 template <class F> inline void HostCallback(F&& inCall) noexcept
 {
     try {

@@ -96,7 +96,7 @@ void LControl::ClickSelf(const SMouseDownEvent& inMouseDown)
 Boolean LControl::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
 {
     LWindow* window = GetContainerWindow();
-    Host::MouseTracker tracker(window ? window->GetContentWidget() : nullptr);
+    Host::MouseTracker tracker(window ? &window->GetHostWindow() : nullptr);
     const auto alive = GetAliveToken();  // the control may go while the mouse is down
     Boolean inside = PointInHotSpot(inPoint, inHotSpot);
     HotSpotAction(inHotSpot, inside, false);

@@ -1,7 +1,7 @@
 // The class library's exception: a 32-bit code, often four characters ('nilP').
 //
 // The event loop catches and drops it without a message; so does every call from the host
-// (Qt) into the program and the entry of every cooperative thread.
+// into the program and the entry of every cooperative thread.
 #pragma once
 
 #include "MacTypes.h"

@@ -3,7 +3,6 @@
 #include "HostFiles.h"
 #include "LCommander.h"
 #include "LWindow.h"
-#include "WindowHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +39,7 @@ LMenuBar::~LMenuBar()
     if (sMenuBar == this) sMenuBar = nullptr;
     for (LWindow* window : LWindow::GetWindowList()) {
         if (window->GetWindowInfo().menuBar) {
-            static_cast<Host::WindowHost*>(window->GetHostWidget())->RemoveMenuBar();
+            window->GetHostWindow().RemoveMenuBar();
         }
     }
     for (MenuHandle menu : mMenus) DisposeMenu(menu);
@@ -95,11 +94,26 @@ CommandT LMenuBar::FindKeyCommand(UInt8 inKey) const
     return cmd_Nothing;
 }
 
+std::vector<Host::MenuView> LMenuBar::GetHostMenus() const
+{
+    std::vector<Host::MenuView> menus;
+    for (MenuHandle handle : mMenus) {
+        const MenuRecord* menu = *handle;
+        Host::MenuView view{menu->title, bool(menu->enabled), {}};
+        for (const MenuItemRecord& item : menu->items) {
+            view.items.push_back(Host::MenuItemView{item.text, bool(item.enabled), bool(item.separator),
+                                                    item.command, char(item.keyEquivalent)});
+        }
+        menus.push_back(std::move(view));
+    }
+    return menus;
+}
+
 void LMenuBar::MenusChanged()
 {
     for (LWindow* window : LWindow::GetWindowList()) {
         if (window->GetWindowInfo().menuBar) {
-            static_cast<Host::WindowHost*>(window->GetHostWidget())->InstallMenuBar(this);
+            window->GetHostWindow().InstallMenuBar(GetHostMenus());
         }
     }
 }

@@ -5,6 +5,7 @@
 // those without the bar: a window hands such a key to FindKeyCommand before its target.
 #pragma once
 
+#include "HostWindow.h"
 #include "Menus.h"
 
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // The command of the item whose key equivalent is the key (letters in either case);
     // cmd_Nothing when no item of an enabled menu has it.
     CommandT FindKeyCommand(UInt8 inKey) const;
+    // The menus as a host window shows them.
+    std::vector<Host::MenuView> GetHostMenus() const;
     // Tells the windows that carry the bar to rebuild it.
     void MenusChanged();
 

@@ -143,7 +143,7 @@ Boolean LScrollBar::PointInHotSpot(Point inPoint, SInt16 inHotSpot) const
 Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
 {
     LWindow* window = GetContainerWindow();
-    Host::MouseTracker tracker(window ? window->GetContentWidget() : nullptr);
+    Host::MouseTracker tracker(window ? &window->GetHostWindow() : nullptr);
     const auto alive = GetAliveToken();  // a listener may delete the control
     Point where = inPoint;
 

@@ -5,16 +5,6 @@
 #include "TextUtils.h"
 #include "UTextTraits.h"
 
-#include "HostModal.h"
-#include "QDFonts.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QMenu>
-#include <QPushButton>
-#include <QString>
-
 #include <algorithm>
 #include <cstring>
 
@@ -29,29 +19,14 @@ LStdPopupMenu::MenuPresenter& Presenter()
 // The platform's pop-up: the menu under the control, the current item ticked.
 SInt16 ShowMenu(MenuHandle inMenu, SInt16 inCurrentItem, LStdPopupMenu& inPopup)
 {
-    QWidget* anchor = inPopup.GetWidget();
-    QMenu menu(anchor);
-    QAction* current = nullptr;
+    Host::Control* control = inPopup.GetControl();
+    if (control == nullptr) return 0;
+    std::vector<Host::MenuItemView> items;
     for (SInt16 i = 1; i <= CountMenuItems(inMenu); ++i) {
         const MenuItemRecord& item = (*inMenu)->items[size_t(i - 1)];
-        if (item.separator) {
-            menu.addSeparator();
-            continue;
-        }
-        // Item texts are literal: an '&' is shown, never taken as a shortcut mark.
-        QAction* action = menu.addAction(QString::fromStdString(item.text).replace(QLatin1Char('&'), QLatin1String("&&")));
-        action->setData(int(i));
-        action->setCheckable(true);
-        action->setChecked(i == inCurrentItem);
-        action->setEnabled(IsMenuItemEnabled(inMenu, i));
-        if (i == inCurrentItem) {
-            current = action;
-        }
+        items.push_back(Host::MenuItemView{item.text, bool(IsMenuItemEnabled(inMenu, i)), item.separator, 0, 0});
     }
-    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-    Host::ModalScope paused;
-    QAction* chosen = menu.exec(at, current);
-    return chosen ? SInt16(chosen->data().toInt()) : SInt16(0);
+    return SInt16(control->PopUpMenu(items, inCurrentItem - 1) + 1);
 }
 
 }  // namespace
@@ -78,9 +53,7 @@ LStdButton::~LStdButton() = default;
 
 void LStdButton::MakeWidget()
 {
-    auto* button = new QPushButton(QString::fromStdString(mTitle));
-    button->setAutoDefault(false);
-    SetWidget(button);
+    SetControl(Host::NewPushButton(mTitle));
 }
 
 StringPtr LStdButton::GetDescriptor(Str255 outDescriptor) const
@@ -91,23 +64,17 @@ StringPtr LStdButton::GetDescriptor(Str255 outDescriptor) const
 void LStdButton::SetDescriptor(ConstStringPtr inDescriptor)
 {
     mTitle = PascalToString(inDescriptor);
-    if (auto* button = static_cast<QPushButton*>(GetWidget())) {
-        button->setText(QString::fromStdString(mTitle));
-    }
+    if (Host::Control* button = GetControl()) button->SetText(mTitle);
 }
 
 void LStdButton::SetDefaultButtonMarking(Boolean inIsDefault)
 {
-    if (auto* button = static_cast<QPushButton*>(GetWidget())) {
-        button->setDefault(inIsDefault);
-    }
+    if (Host::Control* button = GetControl()) button->SetDefault(inIsDefault);
 }
 
 void LStdButton::HotSpotAction(SInt16, Boolean inCurrInside, Boolean)
 {
-    if (auto* button = static_cast<QPushButton*>(GetWidget())) {
-        button->setDown(inCurrInside);
-    }
+    if (Host::Control* button = GetControl()) button->SetDown(inCurrInside);
 }
 
 void LStdButton::HotSpotResult(SInt16)
@@ -141,9 +108,7 @@ LStdCheckBox::~LStdCheckBox() = default;
 
 void LStdCheckBox::MakeWidget()
 {
-    auto* box = new QCheckBox(QString::fromStdString(mTitle));
-    box->setChecked(mValue != 0);
-    SetWidget(box);
+    SetControl(Host::NewCheckBox(mTitle, mValue != 0));
 }
 
 StringPtr LStdCheckBox::GetDescriptor(Str255 outDescriptor) const
@@ -154,23 +119,17 @@ StringPtr LStdCheckBox::GetDescriptor(Str255 outDescriptor) const
 void LStdCheckBox::SetDescriptor(ConstStringPtr inDescriptor)
 {
     mTitle = PascalToString(inDescriptor);
-    if (auto* box = static_cast<QCheckBox*>(GetWidget())) {
-        box->setText(QString::fromStdString(mTitle));
-    }
+    if (Host::Control* box = GetControl()) box->SetText(mTitle);
 }
 
 void LStdCheckBox::ValueChanged()
 {
-    if (auto* box = static_cast<QCheckBox*>(GetWidget())) {
-        box->setChecked(mValue != 0);
-    }
+    if (Host::Control* box = GetControl()) box->SetChecked(mValue != 0);
 }
 
 void LStdCheckBox::HotSpotAction(SInt16, Boolean inCurrInside, Boolean)
 {
-    if (auto* box = static_cast<QCheckBox*>(GetWidget())) {
-        box->setDown(inCurrInside);
-    }
+    if (Host::Control* box = GetControl()) box->SetDown(inCurrInside);
 }
 
 void LStdCheckBox::HotSpotResult(SInt16)
@@ -226,20 +185,16 @@ void LStdPopupMenu::Init(ResIDT inMenuID, SInt16 inInitialItem)
 
 void LStdPopupMenu::MakeWidget()
 {
-    auto* combo = new QComboBox;
-    // The control has a fixed width: the menu's items never resize it.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(1);
-    SetWidget(combo);
+    SetControl(Host::NewPopupField());
     SetTextTraitsID(mTextTraitsID);
 }
 
 void LStdPopupMenu::SetTextTraitsID(ResIDT inTextTraitsID)
 {
     mTextTraitsID = inTextTraitsID;
-    if (QWidget* widget = GetWidget()) {
+    if (Host::Control* control = GetControl()) {
         if (const auto traits = UTextTraits::Load(inTextTraitsID); traits && inTextTraitsID != 0) {
-            widget->setFont(Host::QDFont(traits->font, traits->size, traits->style));
+            control->SetFont(Host::FontRequest{traits->font, traits->size, unsigned(traits->style)});
         }
     }
 }
@@ -249,22 +204,17 @@ void LStdPopupMenu::SyncMenu()
     for (SInt16 i = 1; i <= CountMenuItems(mMenuH); ++i) {
         CheckMenuItem(mMenuH, i, i == mValue);
     }
-    auto* combo = static_cast<QComboBox*>(GetWidget());
+    Host::Control* combo = GetControl();
     if (combo == nullptr) {
         return;
     }
     const SInt16 count = CountMenuItems(mMenuH);
-    bool same = combo->count() == count;
-    for (SInt16 i = 0; same && i < count; ++i) {
-        same = combo->itemText(i) == QString::fromStdString((*mMenuH)->items[size_t(i)].text);
+    std::vector<std::string> items;
+    for (SInt16 i = 0; i < count; ++i) {
+        items.push_back((*mMenuH)->items[size_t(i)].text);
     }
-    if (!same) {
-        combo->clear();
-        for (SInt16 i = 0; i < count; ++i) {
-            combo->addItem(QString::fromStdString((*mMenuH)->items[size_t(i)].text));
-        }
-    }
-    combo->setCurrentIndex(mValue >= 1 && mValue <= count ? int(mValue - 1) : -1);
+    combo->SetItems(items);
+    combo->SetCurrent(mValue >= 1 && mValue <= count ? int(mValue - 1) : -1);
 }
 
 void LStdPopupMenu::ValueChanged()

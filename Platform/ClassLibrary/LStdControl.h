@@ -1,4 +1,4 @@
-// The standard controls shown by Qt widgets: push button, check box, pop-up menu.
+// The standard controls shown by host controls: push button, check box, pop-up menu.
 //
 // Each keeps its value and semantics in the control; the widget shows the title, the
 // mark, the chosen item, the dimmed state and the pressed look while the mouse is down.

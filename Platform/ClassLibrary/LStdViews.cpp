@@ -7,12 +7,6 @@
 #include "TextUtils.h"
 #include "UTextTraits.h"
 
-#include "QDFonts.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -50,18 +44,16 @@ LCaption::~LCaption() = default;
 
 void LCaption::MakeWidget(ResIDT inTextTraitsID)
 {
-    auto* label = new QLabel(QString::fromStdString(mText));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    std::unique_ptr<Host::Control> label = Host::NewCaption(mText);
     if (const auto traits = UTextTraits::Load(inTextTraitsID); traits && inTextTraitsID != 0) {
-        label->setFont(Host::QDFont(traits->font, traits->size, traits->style));
+        label->SetFont(Host::FontRequest{traits->font, traits->size, unsigned(traits->style)});
         if (traits->justification == 1) {
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->SetAlignment(Host::TextAlign::Centre);
         } else if (traits->justification == -1) {
-            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            label->SetAlignment(Host::TextAlign::Right);
         }
     }
-    SetWidget(label);
+    SetControl(std::move(label));
 }
 
 StringPtr LCaption::GetDescriptor(Str255 outDescriptor) const
@@ -72,9 +64,7 @@ StringPtr LCaption::GetDescriptor(Str255 outDescriptor) const
 void LCaption::SetDescriptor(ConstStringPtr inDescriptor)
 {
     mText = PascalToString(inDescriptor);
-    if (auto* label = static_cast<QLabel*>(GetWidget())) {
-        label->setText(QString::fromStdString(mText));
-    }
+    if (Host::Control* label = GetControl()) label->SetText(mText);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -82,7 +72,7 @@ void LCaption::SetDescriptor(ConstStringPtr inDescriptor)
 LGroupBox::LGroupBox(LStream* inStream) : TWidgetPane<LView>(inStream)
 {
     mTitle = inStream->ReadText("title");
-    SetWidget(new QGroupBox(QString::fromStdString(mTitle)));
+    SetControl(Host::NewGroupBox(mTitle));
 }
 
 LGroupBox::~LGroupBox() = default;
@@ -95,9 +85,7 @@ StringPtr LGroupBox::GetDescriptor(Str255 outDescriptor) const
 void LGroupBox::SetDescriptor(ConstStringPtr inDescriptor)
 {
     mTitle = PascalToString(inDescriptor);
-    if (auto* box = static_cast<QGroupBox*>(GetWidget())) {
-        box->setTitle(QString::fromStdString(mTitle));
-    }
+    if (Host::Control* box = GetControl()) box->SetText(mTitle);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -117,9 +105,7 @@ LListBox::LListBox(LStream* inStream) : TWidgetPane<LControlPane>(inStream)
     mMinValue = 0;
     mMaxValue = SInt32(mRows.size());
     mValue = std::clamp(mValue, mMinValue, mMaxValue);
-    auto* list = new QListWidget;
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetWidget(list);
+    SetControl(Host::NewListBox());
     SyncRows();
 }
 
@@ -134,17 +120,12 @@ void LListBox::AddRow(const std::string& inText)
 
 void LListBox::SyncRows()
 {
-    auto* list = static_cast<QListWidget*>(GetWidget());
+    Host::Control* list = GetControl();
     if (list == nullptr) {
         return;
     }
-    if (list->count() != CountRows()) {
-        list->clear();
-        for (const std::string& row : mRows) {
-            list->addItem(QString::fromStdString(row));
-        }
-    }
-    list->setCurrentRow(mValue - 1);
+    list->SetItems(mRows);
+    list->SetCurrent(mValue - 1);
 }
 
 void LListBox::ValueChanged()
@@ -154,13 +135,12 @@ void LListBox::ValueChanged()
 
 SInt16 LListBox::FindHotSpot(Point inPoint) const
 {
-    auto* list = static_cast<QListWidget*>(GetWidget());
+    Host::Control* list = GetControl();
     Rect frame;
     if (list == nullptr || !CalcPortFrameRect(frame)) {
         return 0;
     }
-    const QPoint inViewport = list->viewport()->mapFrom(list, QPoint(inPoint.h - frame.left, inPoint.v - frame.top));
-    const int row = list->row(list->itemAt(inViewport));
+    const int row = list->RowAt(inPoint.h - frame.left, inPoint.v - frame.top);
     const_cast<LListBox*>(this)->mClickedRow = SInt16(row + 1);
     return 1;
 }

@@ -1,4 +1,4 @@
-// Static and grouping panes shown by Qt widgets: captions, group boxes, list boxes; the
+// Static and grouping panes shown by host controls: captions, group boxes, list boxes; the
 // radio group; the tab group that moves the keyboard target; the border attachment.
 #pragma once
 

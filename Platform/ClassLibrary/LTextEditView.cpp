@@ -1,7 +1,7 @@
 #include "LTextEditView.h"
 
 #include "Appearance.h"
-#include "HostImageSurface.h"
+#include "HostServices.h"
 #include "LStream.h"
 #include "LWindow.h"
 #include "MouseTracking.h"
@@ -10,13 +10,6 @@
 #include "TextEditRecord.h"
 #include "UKeyFilters.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QTimer>
-#include <QWidget>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,33 +17,19 @@
 
 namespace {
 
-// Shows the port's pixels of the field above sibling widgets; clicks pass through it.
-class PortMirror : public QWidget {
-public:
-    explicit PortMirror(LPane* inOwner) : mOwner(inOwner)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+// What the field's mirror shows: the field's frame in its window's backing.
+Host::MirrorSource FieldPixels(const LPane* inField)
+{
+    LWindow* window = inField->GetContainerWindow();
+    Rect frame;
+    if (window == nullptr || !inField->CalcPortFrameRect(frame)) {
+        return {};
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        LWindow* window = mOwner->GetContainerWindow();
-        QImage* image = window ? Host::SurfaceImage(PortSurface(window->GetWindowPort())) : nullptr;
-        Rect frame;
-        if (image == nullptr || !mOwner->CalcPortFrameRect(frame)) {
-            return;
-        }
-        const int ratio = PortPixelRatio(window->GetWindowPort());
-        QPainter painter(this);
-        painter.drawImage(rect(), *image,
-                          QRect(frame.left * ratio, frame.top * ratio, (frame.right - frame.left) * ratio,
-                                (frame.bottom - frame.top) * ratio));
-    }
-
-private:
-    LPane* mOwner;
-};
+    const int ratio = PortPixelRatio(window->GetWindowPort());
+    return Host::MirrorSource{PortSurface(window->GetWindowPort()),
+                              Host::PixelRect{frame.left * ratio, frame.top * ratio, frame.right * ratio,
+                                              frame.bottom * ratio}};
+}
 
 
 }  // namespace
@@ -98,8 +77,7 @@ void LTextEditView::InitTextEdit()
     (*mTextEditH)->txFace = mTraits.style;
     (*mTextEditH)->txColor = mTraits.color;
     AlignTextEditRects();
-    auto* mirror = new PortMirror(this);
-    SetWidget(mirror);
+    SetControl(Host::NewMirror([this] { return FieldPixels(this); }));
 }
 
 void LTextEditView::SetAttributes(UInt16 inAttributes)
@@ -228,8 +206,8 @@ void LTextEditView::DrawSelf()
         EraseRect(&frame);
         TEUpdate(&(*mTextEditH)->viewRect, mTextEditH);
     }
-    if (QWidget* mirror = GetWidget()) {
-        mirror->update();
+    if (Host::Control* mirror = GetControl()) {
+        mirror->Repaint();
     }
 }
 
@@ -263,7 +241,7 @@ void LTextEditView::ClickSelf(const SMouseDownEvent& inMouseDown)
     TEClick(inMouseDown.whereLocal, (inMouseDown.macEvent.modifiers & shiftKey) != 0, mTextEditH);
     Redraw();
     LWindow* window = GetContainerWindow();
-    Host::MouseTracker tracker(window ? window->GetContentWidget() : nullptr);
+    Host::MouseTracker tracker(window ? &window->GetHostWindow() : nullptr);
     Point where = inMouseDown.whereLocal;
     while (tracker.StillDown(where)) {
         (*mTextEditH)->record->DragTo(TEGetOffset(where, mTextEditH));
@@ -328,7 +306,7 @@ Boolean LTextEditView::ObeyCommand(CommandT inCommand, void* ioParam)
     case cmd_Copy:
     case cmd_Cut: {
         const std::string selected = record.SelectedText();
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(selected.data(), qsizetype(selected.size())));
+        Host::SetClipboardText(selected);
         if (inCommand == cmd_Cut && editable) {
             record.Replace({});
             TESetSelect(record.SelStart(), record.SelEnd(), mTextEditH);
@@ -338,8 +316,7 @@ Boolean LTextEditView::ObeyCommand(CommandT inCommand, void* ioParam)
     }
     case cmd_Paste:
         if (editable) {
-            const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-            record.Replace(std::string_view(text.constData(), size_t(text.size())));
+            record.Replace(Host::ClipboardText());
             TESetSelect(record.SelStart(), record.SelEnd(), mTextEditH);
             UserChangedText();
         }
@@ -382,7 +359,7 @@ void LTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
         outEnabled = hasSelection;
         return;
     case cmd_Paste:
-        outEnabled = editable && !QGuiApplication::clipboard()->text().isEmpty();
+        outEnabled = editable && !Host::ClipboardText().empty();
         return;
     case cmd_SelectAll:
         outEnabled = record.Length() > 0;
@@ -406,17 +383,15 @@ void LTextEditView::BeTarget()
     TEActivate(mTextEditH);
     Redraw();
     // The caret blinks while the field is the target.
-    auto* blink = new QTimer(GetWidget());
-    blink->setObjectName("caretBlink");
-    blink->setInterval(int(GetCaretTime() * 1000 / 60));
-    QObject::connect(blink, &QTimer::timeout, blink, [this] { SpendTime(); });
-    blink->start();
+    if (Host::Control* control = GetControl()) {
+        control->StartTicker(int(GetCaretTime() * 1000 / 60), [this] { SpendTime(); });
+    }
 }
 
 void LTextEditView::DontBeTarget()
 {
-    if (QWidget* widget = GetWidget()) {
-        delete widget->findChild<QTimer*>("caretBlink");
+    if (Host::Control* control = GetControl()) {
+        control->StopTicker();
     }
     TEDeactivate(mTextEditH);
     Redraw();

@@ -10,7 +10,7 @@
 // selects.
 //
 // Because a text field may lie over a widget-shown control (a combo field over its pop-up
-// menu), a transparent-to-mouse Qt widget at the field's frame shows the port's pixels of
+// menu), a transparent-to-mouse host mirror at the field's frame shows the port's pixels of
 // the field above its sibling widgets.
 //
 // Text attributes (layout attribute "attributes"): multi-style 0x8000, editable 0x4000,

@@ -1,8 +1,7 @@
 #include "LWindow.h"
 
-#include "HostApp.h"
+#include "Clocks.h"
 #include "HostFiles.h"
-#include "HostImageSurface.h"
 #include "HostModal.h"
 #include "LApplication.h"
 #include "LException.h"
@@ -10,21 +9,11 @@
 #include "LStream.h"
 #include "QDPorts.h"
 #include "URegistrar.h"
-#include "WindowHost.h"
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-struct LWindow::Backing {
-    QImage image;
-};
 
 namespace {
 
@@ -222,7 +211,6 @@ LWindow::LWindow(LStream* inStream) : LCommander(inStream != nullptr ? inStream-
 
 void LWindow::InitWindow()
 {
-    Host::EnsureApplication();
     mFrameLocation = {0, 0};
     mFrameSize = {SInt16(mInfo.bounds.right - mInfo.bounds.left), SInt16(mInfo.bounds.bottom - mInfo.bounds.top)};
     mFrameBinding = {true, true, true, true};
@@ -230,21 +218,12 @@ void LWindow::InitWindow()
     mActive = false;
     mBackColor = mInfo.backColor;
     mHasColors = true;
-    mBacking = std::make_unique<Backing>();
-    mHost = std::make_unique<Host::WindowHost>(this);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
-    if (mInfo.closeBox) flags |= Qt::WindowCloseButtonHint;
-    mHost->setWindowFlags(flags);
-    mHost->setWindowTitle(QString::fromStdString(mInfo.title));
-    if (mInfo.modal) mHost->setWindowModality(Qt::ApplicationModal);
+    mHost = Host::Window::Make(*this, Host::WindowStyle{mInfo.title, bool(mInfo.closeBox), bool(mInfo.modal)});
     if (mInfo.menuBar) {
-        mHost->InstallMenuBar(LMenuBar::GetCurrentMenuBar());
+        if (LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar()) mHost->InstallMenuBar(menuBar->GetHostMenus());
     }
-    mHost->Content()->setFixedSize(mFrameSize.width, mFrameSize.height);
-    if (!mInfo.resizable) {
-        mHost->setFixedSize(mFrameSize.width, mFrameSize.height + mHost->MenuBarHeight());
-    }
-    mHost->move(mInfo.bounds.left, mInfo.bounds.top - mHost->MenuBarHeight());
+    mHost->SetContentSize(mFrameSize.width, mFrameSize.height, mInfo.resizable);
+    mHost->MoveContentTo(mInfo.bounds.left, mInfo.bounds.top);
     MakeBackingImage();
     Windows().push_back(this);
 }
@@ -265,8 +244,6 @@ LWindow::~LWindow()
     if (LCommander::GetTarget() == this) {
         LCommander::SwitchTarget(GetSuperCommander());
     }
-    mHost->Detach();
-    mHost->hide();
     if (mPort != nullptr) {
         GrafPtr current = nullptr;
         GetPort(&current);
@@ -274,29 +251,22 @@ LWindow::~LWindow()
         DisposeSurfacePort(mPort);
         mPort = nullptr;
     }
-    // The host widget may be inside one of its own event handlers (the close box): Qt
-    // deletes it once that handler has returned.
-    mHost->Content()->SetImage(nullptr);
-    mHost.release()->deleteLater();
+    // The host frees its widgets once the event being handled (perhaps the close box's) is over.
+    mHost.reset();
 }
 
 void LWindow::MakeBackingImage()
 {
-    qreal dpr = 1.0;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) dpr = screen->devicePixelRatio();
-    mPixelRatio = std::max(1, int(std::lround(dpr)));
-    QImage image(std::max<int>(1, mFrameSize.width) * mPixelRatio, std::max<int>(1, mFrameSize.height) * mPixelRatio,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(mPixelRatio);
+    mPixelRatio = std::max(1, int(std::lround(Host::ScreenPixelRatio())));
     const RGBColor& b = mInfo.backColor;
-    image.fill(QColor(b.red >> 8, b.green >> 8, b.blue >> 8));
-    mBacking->image = std::move(image);
+    const Host::PixelColor fill = (Host::PixelColor(b.red >> 8) << 16) | (Host::PixelColor(b.green >> 8) << 8) |
+                                  Host::PixelColor(b.blue >> 8);
+    auto surface = mHost->NewBacking(mFrameSize.width, mFrameSize.height, mPixelRatio, fill);
     if (mPort == nullptr) {
-        mPort = NewSurfacePort(Host::NewImageSurface(&mBacking->image), mPixelRatio);
+        mPort = NewSurfacePort(std::move(surface), mPixelRatio);
     } else {
-        RetargetSurfacePort(mPort, Host::NewImageSurface(&mBacking->image), mPixelRatio);
+        RetargetSurfacePort(mPort, std::move(surface), mPixelRatio);
     }
-    mHost->Content()->SetImage(&mBacking->image);
     mInvalid = Rect{0, 0, mFrameSize.height, mFrameSize.width};
 }
 
@@ -312,18 +282,12 @@ void LWindow::DrawSelf()
 void LWindow::Show()
 {
     if (mVisible) {
-        if (mHost->isHidden()) mHost->show();
+        if (!mHost->IsShown()) mHost->Show();
         return;
     }
-    if (mInfo.centered) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect avail = screen->availableGeometry();
-            mHost->move(avail.x() + (avail.width() - mHost->width()) / 2,
-                        avail.y() + (avail.height() - mHost->height()) / 3);
-        }
-    }
+    if (mInfo.centered) mHost->Centre();
     LView::Show();
-    mHost->show();
+    mHost->Show();
     InvalPortRect(Rect{0, 0, mFrameSize.height, mFrameSize.width});
     Select();
 }
@@ -331,19 +295,18 @@ void LWindow::Show()
 void LWindow::Hide()
 {
     LView::Hide();
-    mHost->hide();
+    mHost->Hide();
     if (sActiveWindow == this) {
         Deactivate();
         sActiveWindow = nullptr;
     }
 }
 
-Boolean LWindow::IsVisibleOnScreen() const { return mVisible && mHost->isVisible(); }
+Boolean LWindow::IsVisibleOnScreen() const { return mVisible && mHost->IsShown(); }
 
 void LWindow::Select()
 {
-    mHost->raise();
-    mHost->activateWindow();
+    mHost->Raise();
     // Head-less platforms may not report activation: activate here as well.
     Activate();
 }
@@ -477,11 +440,12 @@ void LWindow::Suspend() {}
 
 void LWindow::GetGlobalBounds(Rect& outBounds) const
 {
-    const QPoint topLeft = mHost->Content()->mapToGlobal(QPoint(0, 0));
-    outBounds.left = SInt16(topLeft.x());
-    outBounds.top = SInt16(topLeft.y());
-    outBounds.right = SInt16(topLeft.x() + mFrameSize.width);
-    outBounds.bottom = SInt16(topLeft.y() + mFrameSize.height);
+    int h = 0, v = 0;
+    mHost->GetContentOrigin(h, v);
+    outBounds.left = SInt16(h);
+    outBounds.top = SInt16(v);
+    outBounds.right = SInt16(h + mFrameSize.width);
+    outBounds.bottom = SInt16(v + mFrameSize.height);
 }
 
 void LWindow::DoSetBounds(const Rect& inBounds)
@@ -492,12 +456,7 @@ void LWindow::DoSetBounds(const Rect& inBounds)
         const SInt16 dw = SInt16(width - mFrameSize.width);
         const SInt16 dh = SInt16(height - mFrameSize.height);
         LView::ResizeFrameBy(dw, dh, false);
-        mHost->Content()->setFixedSize(width, height);
-        if (!mInfo.resizable) {
-            mHost->setFixedSize(width, height + mHost->MenuBarHeight());
-        } else {
-            mHost->resize(width, height + mHost->MenuBarHeight());
-        }
+        mHost->SetContentSize(width, height, mInfo.resizable);
         MakeBackingImage();
     }
     MoveWindowTo(inBounds.left, inBounds.top);
@@ -506,10 +465,7 @@ void LWindow::DoSetBounds(const Rect& inBounds)
 
 void LWindow::MoveWindowTo(SInt16 inLeft, SInt16 inTop)
 {
-    Rect current;
-    GetGlobalBounds(current);
-    const QPoint hostPos = mHost->pos();
-    mHost->move(hostPos.x() + (inLeft - current.left), hostPos.y() + (inTop - current.top));
+    mHost->MoveContentTo(inLeft, inTop);
 }
 
 void LWindow::FrameChanged() {}
@@ -517,7 +473,7 @@ void LWindow::FrameChanged() {}
 void LWindow::SetDescriptor(ConstStringPtr inDescriptor)
 {
     mInfo.title.assign(reinterpret_cast<const char*>(inDescriptor + 1), inDescriptor[0]);
-    mHost->setWindowTitle(QString::fromStdString(mInfo.title));
+    mHost->SetTitle(mInfo.title);
 }
 
 StringPtr LWindow::GetDescriptor(Str255 outDescriptor) const
@@ -568,7 +524,7 @@ void LWindow::UpdatePort()
     mUpdating = false;
 }
 
-void LWindow::ShowImage() { mHost->Content()->update(); }
+void LWindow::ShowImage() { mHost->ShowBacking(); }
 
 void LWindow::UpdateAllWindows()
 {
@@ -610,16 +566,127 @@ void LWindow::PaneDeleted(LPane* inPane)
     if (mMouseDownPane == inPane) mMouseDownPane = nullptr;
 }
 
-QWidget* LWindow::GetContentWidget() const { return mHost->Content(); }
+// The host's events.
 
-QWidget* LWindow::GetHostWidget() const { return mHost.get(); }
+namespace {
+
+EventModifiers ModifiersFromHost(std::uint16_t inModifiers)
+{
+    EventModifiers m = 0;
+    if (inModifiers & Host::kModCommand) m |= cmdKey;
+    if (inModifiers & Host::kModShift) m |= shiftKey;
+    if (inModifiers & Host::kModOption) m |= optionKey;
+    if (inModifiers & Host::kModControl) m |= controlKey;
+    return m;
+}
+
+// The key-down record of a stroke: the character code in the low byte, the key code in the
+// next.
+EventRecord KeyRecord(const Host::KeyStroke& inStroke)
+{
+    struct Codes {
+        UInt8 charCode;
+        UInt8 keyCode;
+    };
+    using K = Host::NamedKey;
+    Codes codes{inStroke.character, 0};
+    switch (inStroke.key) {
+    case K::None: break;
+    case K::Return: codes = {kReturnCharCode, vkey_Return}; break;
+    case K::Enter: codes = {kEnterCharCode, vkey_Enter}; break;
+    case K::Escape: codes = {kEscapeCharCode, vkey_Escape}; break;
+    case K::Clear: codes = {kClearCharCode, vkey_Clear}; break;
+    case K::Tab: codes = {kTabCharCode, vkey_Tab}; break;
+    case K::Backspace: codes = {kBackspaceCharCode, vkey_Backspace}; break;
+    case K::Delete: codes = {kDeleteCharCode, vkey_FwdDelete}; break;
+    case K::Left: codes = {kLeftArrowCharCode, vkey_Left}; break;
+    case K::Right: codes = {kRightArrowCharCode, vkey_Right}; break;
+    case K::Up: codes = {kUpArrowCharCode, vkey_Up}; break;
+    case K::Down: codes = {kDownArrowCharCode, vkey_Down}; break;
+    case K::Home: codes = {kHomeCharCode, vkey_Home}; break;
+    case K::End: codes = {kEndCharCode, vkey_End}; break;
+    case K::PageUp: codes = {kPageUpCharCode, vkey_PageUp}; break;
+    case K::PageDown: codes = {kPageDownCharCode, vkey_PageDown}; break;
+    case K::Period: codes = {UInt8('.'), vkey_Period}; break;
+    }
+    return MakeKeyEvent(codes.charCode, codes.keyCode, ModifiersFromHost(inStroke.modifiers),
+                        inStroke.autoRepeat ? autoKey : keyDown);
+}
+
+EventRecord MouseRecord(EventKind inKind, const Host::MouseClick& inClick)
+{
+    EventRecord event;
+    event.what = inKind;
+    event.when = TickCount();
+    event.where = Point{SInt16(inClick.globalV), SInt16(inClick.globalH)};
+    event.modifiers = ModifiersFromHost(inClick.modifiers);
+    return event;
+}
+
+// The commander that the menu bar's commands go to.
+LCommander* MenuTarget()
+{
+    LCommander* target = LCommander::GetTarget();
+    return target != nullptr ? target : LCommander::GetTopCommander();
+}
+
+}  // namespace
+
+void LWindow::MouseDown(const Host::MouseClick& inClick)
+{
+    DispatchMouseDown(MouseRecord(mouseDown, inClick), Point{SInt16(inClick.localV), SInt16(inClick.localH)});
+}
+
+void LWindow::MouseUp(const Host::MouseClick& inClick) { DispatchMouseUp(MouseRecord(mouseUp, inClick)); }
+
+bool LWindow::Key(const Host::KeyStroke& inStroke) { return DispatchKey(KeyRecord(inStroke)); }
+
+void LWindow::Activated(bool inActive)
+{
+    if (inActive) {
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+void LWindow::CloseRequested()
+{
+    // The close box sends the close command.
+    if (mInfo.closeBox) ProcessCommand(cmd_Close, nullptr);
+}
+
+void LWindow::MenuCommand(std::int32_t inCommand)
+{
+    LCommander* target = MenuTarget();
+    if (target != nullptr && inCommand != cmd_Nothing) target->ProcessCommand(inCommand, nullptr);
+}
+
+Host::CommandState LWindow::MenuStatus(std::int32_t inCommand)
+{
+    Host::CommandState state;
+    LCommander* target = MenuTarget();
+    if (target == nullptr || inCommand == cmd_Nothing) return state;
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    name[0] = 0;
+    target->ProcessCommandStatus(inCommand, enabled, usesMark, mark, name);
+    state.enabled = enabled;
+    state.usesMark = usesMark;
+    state.marked = mark != 0;
+    state.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    return state;
+}
+
+void LWindow::AfterEvent() { DeleteClosedWindows(); }
 
 const std::vector<LWindow*>& LWindow::GetWindowList() { return Windows(); }
 
-LWindow* LWindow::FetchWindowObject(QWidget* inHostWidget)
+LWindow* LWindow::FetchWindowObject(const Host::Window* inHostWindow)
 {
     for (LWindow* window : Windows()) {
-        if (window->GetHostWidget() == inHostWidget || window->GetContentWidget() == inHostWidget) {
+        if (window->mHost.get() == inHostWindow) {
             return window;
         }
     }

@@ -14,6 +14,7 @@
 // control that broadcast the close message is never touched after its deletion).
 #pragma once
 
+#include "HostWindow.h"
 #include "LCommander.h"
 #include "LView.h"
 
@@ -21,12 +22,7 @@
 #include <string>
 #include <vector>
 
-class QWidget;
 class LStream;
-
-namespace Host {
-class WindowHost;
-}
 
 // The window's attributes from its layout.
 struct SWindowInfo {
@@ -43,7 +39,7 @@ struct SWindowInfo {
     RGBColor backColor = {0xEEEE, 0xEEEE, 0xEEEE};
 };
 
-class LWindow : public LView, public LCommander {
+class LWindow : public LView, public LCommander, private Host::WindowClient {
 public:
     // Builds the window of the layout with the given super-commander. Nil when the layout
     // resource does not exist or cannot be read (the reason goes to standard error); an
@@ -122,14 +118,12 @@ public:
     void DispatchMouseDown(const EventRecord& inEvent, Point inPortPoint);
     void DispatchMouseUp(const EventRecord& inEvent);
 
-    // The Qt widget that panes' widgets are children of (the window's content).
-    QWidget* GetContentWidget() const;
-    // The top-level Qt widget of the window.
-    QWidget* GetHostWidget() const;
+    // The host's window (panes' widgets lie in its content).
+    Host::Window& GetHostWindow() const { return *mHost; }
 
     // Every window of the application, oldest first; the front window.
     static const std::vector<LWindow*>& GetWindowList();
-    static LWindow* FetchWindowObject(QWidget* inHostWidget);
+    static LWindow* FetchWindowObject(const Host::Window* inHostWindow);
     static LWindow* GetActiveWindow();
     // Deletes the windows closed by DoClose; the event loop calls it after each event. While
     // a nested host loop runs (a control tracking, a pop-up menu, a dialog), it waits for
@@ -147,15 +141,22 @@ protected:
     void FrameChanged() override;
 
 private:
-    friend class Host::WindowHost;
+    // The host's events.
+    void MouseDown(const Host::MouseClick& inClick) override;
+    void MouseUp(const Host::MouseClick& inClick) override;
+    bool Key(const Host::KeyStroke& inStroke) override;
+    void Activated(bool inActive) override;
+    void CloseRequested() override;
+    void MenuCommand(std::int32_t inCommand) override;
+    Host::CommandState MenuStatus(std::int32_t inCommand) override;
+    void AfterEvent() override;
+
     void InitWindow();
     void MakeBackingImage();
     void ClickDefaultOrCancel(PaneIDT inButtonID);
 
     SWindowInfo mInfo;
-    std::unique_ptr<Host::WindowHost> mHost;
-    struct Backing;
-    std::unique_ptr<Backing> mBacking;
+    std::unique_ptr<Host::Window> mHost;
     GrafPtr mPort = nullptr;
     int mPixelRatio = 1;
     Rect mInvalid = {0, 0, 0, 0};

@@ -1,4 +1,4 @@
-// Panes shown by a Qt widget placed at their frame in the window's content.
+// Panes shown by a host control (a widget) placed at their frame in the window's content.
 //
 // The pane keeps the state and the semantics; the widget only shows them. The widget
 // follows the pane's frame, visibility and enabled state, and takes no keyboard focus
@@ -7,40 +7,16 @@
 // tracking decide what it does, exactly as for panes that draw themselves.
 #pragma once
 
+#include "HostPaneWidget.h"
 #include "LPane.h"
-
-#include <memory>
-
-class QWidget;
-
-namespace Host {
-
-class PaneWidget {
-public:
-    explicit PaneWidget(LPane* inOwner);
-    ~PaneWidget();
-    PaneWidget(const PaneWidget&) = delete;
-    PaneWidget& operator=(const PaneWidget&) = delete;
-
-    // Takes the widget over (it is deleted with the pane).
-    void Set(QWidget* inWidget);
-    QWidget* Get() const;
-    // Places the widget in the pane's window at the pane's frame, shown when the pane is
-    // visible, enabled when the pane is; nothing while the pane is in no window yet.
-    void Sync();
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
-};
-
-}  // namespace Host
+#include "LWindow.h"
 
 template <class Base> class TWidgetPane : public Base {
 public:
     using Base::Base;
 
-    QWidget* GetWidget() const { return mWidget.Get(); }
+    // The host control that shows the pane (null before it is made).
+    Host::Control* GetControl() const { return mWidget.Get(); }
     void SyncWidget() { mWidget.Sync(); }
 
     void FinishCreateSelf() override
@@ -56,9 +32,9 @@ public:
     }
 
 protected:
-    void SetWidget(QWidget* inWidget)
+    void SetControl(std::unique_ptr<Host::Control> inControl)
     {
-        mWidget.Set(inWidget);
+        mWidget.Set(std::move(inControl));
         SyncWidget();
     }
     void ShowSelf() override { SyncWidget(); }
@@ -94,5 +70,21 @@ protected:
     }
 
 private:
-    Host::PaneWidget mWidget{this};
+    Host::WidgetPlacement Placement() const
+    {
+        Host::WidgetPlacement placement;
+        LWindow* window = this->GetContainerWindow();
+        if (window == nullptr) return placement;
+        placement.window = &window->GetHostWindow();
+        Rect frame;
+        if (this->CalcPortFrameRect(frame)) {
+            placement.hasFrame = true;
+            placement.frame = Host::PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+        }
+        placement.enabled = this->IsEnabled() && this->IsActive();
+        placement.visible = this->IsVisible();
+        return placement;
+    }
+
+    Host::PaneWidget mWidget{[this] { return Placement(); }};
 };

@@ -1,4 +1,4 @@
-// Start-up of the toolbox: creates the host application (Qt) before anything draws.
+// Start-up of the toolbox: creates the host application before anything draws.
 #pragma once
 
 class UQDGlobals {

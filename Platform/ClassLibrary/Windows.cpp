@@ -1,13 +1,12 @@
 #include "Windows.h"
 
 #include "LWindow.h"
-#include "WindowHost.h"
 
 OSStatus CollapseAllWindows(Boolean inCollapse)
 {
     for (LWindow* window : LWindow::GetWindowList()) {
         if (!window->IsVisible()) continue;
-        static_cast<Host::WindowHost*>(window->GetHostWidget())->Minimise(inCollapse);
+        window->GetHostWindow().Minimise(inCollapse);
     }
     return noErr;
 }

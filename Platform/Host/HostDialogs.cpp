@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "Dialogs.h"
 
 namespace Host {
 namespace {
@@ -29,17 +28,17 @@ QWidget* ParentWindow()
 
 class QtPresenter final : public DialogPresenter {
 public:
-    SInt16 PresentAlert(const AlertRequest& request) override
+    std::int16_t PresentAlert(const AlertRequest& request) override
     {
         EnsureApplication();
         // With a parent, the box opens centred on it; for the main-screen position it
         // opens centred on the screen.
-        QWidget* parent = request.position == kWindowCenterOnMainScreen ? nullptr : ParentWindow();
+        QWidget* parent = request.position == kHostAlertOnMainScreen ? nullptr : ParentWindow();
         QMessageBox box(parent);
         switch (request.type) {
-        case kAlertStopAlert: box.setIcon(QMessageBox::Critical); break;
-        case kAlertNoteAlert: box.setIcon(QMessageBox::Information); break;
-        case kAlertCautionAlert: box.setIcon(QMessageBox::Warning); break;
+        case kHostStopAlert: box.setIcon(QMessageBox::Critical); break;
+        case kHostNoteAlert: box.setIcon(QMessageBox::Information); break;
+        case kHostCautionAlert: box.setIcon(QMessageBox::Warning); break;
         default: box.setIcon(QMessageBox::NoIcon); break;
         }
         box.setWindowTitle(QApplication::applicationDisplayName());
@@ -48,9 +47,9 @@ public:
         box.setInformativeText(QString::fromStdString(request.explanation));
         std::vector<QPushButton*> buttons;
         for (size_t i = 0; i < request.buttons.size(); ++i) {
-            const SInt16 item = request.items[i];
-            const auto role = item == kAlertStdAlertOKButton       ? QMessageBox::AcceptRole
-                              : item == kAlertStdAlertCancelButton ? QMessageBox::RejectRole
+            const std::int16_t item = request.items[i];
+            const auto role = item == kHostAlertOKItem      ? QMessageBox::AcceptRole
+                              : item == kHostAlertCancelItem ? QMessageBox::RejectRole
                                                                    : QMessageBox::DestructiveRole;
             QPushButton* b = box.addButton(QString::fromStdString(request.buttons[i]), role);
             buttons.push_back(b);

@@ -3,39 +3,53 @@
 // test waits for a person. The layer calls a presenter only inside a ModalScope.
 #pragma once
 
-#include "MacTypes.h"
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Host {
 
+// The kinds of alert (the icon shown).
+enum AlertKind : std::int16_t {
+    kHostStopAlert = 0,
+    kHostNoteAlert = 1,
+    kHostCautionAlert = 2,
+    kHostPlainAlert = 3,
+};
+// The item numbers of the buttons that accept and cancel; other items are the third choice.
+enum AlertItem : std::int16_t {
+    kHostAlertOKItem = 1,
+    kHostAlertCancelItem = 2,
+};
+// The position that opens an alert centred on the main screen rather than on its window.
+constexpr std::uint16_t kHostAlertOnMainScreen = 0x280A;
+
 struct AlertRequest {
-    SInt16 type;                       // kAlertStopAlert .. kAlertPlainAlert
+    std::int16_t type;                 // an AlertKind
     std::string message;               // UTF-8
     std::string explanation;
     std::vector<std::string> buttons;  // in item order: buttons[0] is item 1
-    std::vector<SInt16> items;         // the item number of each button
-    SInt16 defaultItem;                // the button that Return presses (0: none)
-    SInt16 cancelItem;                 // the button that Escape presses (0: none)
+    std::vector<std::int16_t> items;         // the item number of each button
+    std::int16_t defaultItem;                // the button that Return presses (0: none)
+    std::int16_t cancelItem;                 // the button that Escape presses (0: none)
     bool movable;
     bool helpButton;
-    UInt16 position;
+    std::uint16_t position;
 };
 
 struct SaveRequest {
     std::string windowTitle;  // UTF-8; empty for the usual title
     std::string defaultName;
-    OSType fileType;
-    UInt32 optionFlags;
+    std::uint32_t fileType;
+    std::uint32_t optionFlags;
 };
 
 class DialogPresenter {
 public:
     virtual ~DialogPresenter() = default;
     // Returns the item number of the button pressed.
-    virtual SInt16 PresentAlert(const AlertRequest& request) = 0;
+    virtual std::int16_t PresentAlert(const AlertRequest& request) = 0;
     // Returns the POSIX path chosen, or nothing when the user cancelled.
     virtual std::optional<std::string> PresentSave(const SaveRequest& request) = 0;
 };

@@ -18,14 +18,14 @@ struct ModalScope::Timer {
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            SInt64 wait = 0;
+            std::int64_t wait = 0;
             try {
                 wait = turn();
             } catch (...) {
                 // A failed turn is dropped, as the event loop drops a failed event.
             }
-            const SInt64 ms = (std::max<SInt64>(wait, 0) + 999) / 1000;
-            timer.start(int(std::min<SInt64>(ms, 1000)));
+            const std::int64_t ms = (std::max<std::int64_t>(wait, 0) + 999) / 1000;
+            timer.start(int(std::min<std::int64_t>(ms, 1000)));
         });
         timer.start(0);
     }

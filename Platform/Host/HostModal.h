@@ -10,8 +10,7 @@
 // platform's tracking loops did.
 #pragma once
 
-#include "MacTypes.h"
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,7 +20,7 @@ bool ModalActive();
 
 class ModalScope {
 public:
-    using Turn = std::function<SInt64()>;
+    using Turn = std::function<std::int64_t()>;
     explicit ModalScope(Turn inTurn = nullptr);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;

@@ -3,6 +3,7 @@
 #include "HostApp.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QString>
 
@@ -23,6 +24,18 @@ std::optional<std::string> ReadResource(std::string_view relativePath)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string ClipboardText()
+{
+    EnsureApplication();
+    return QGuiApplication::clipboard()->text().toUtf8().toStdString();
+}
+
+void SetClipboardText(std::string_view utf8)
+{
+    EnsureApplication();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 }  // namespace Host

@@ -14,4 +14,8 @@ void Beep();
 // is: the caller checks that it stays inside the folder.
 std::optional<std::string> ReadResource(std::string_view relativePath);
 
+// The clipboard's text (UTF-8; empty when it holds none), and putting text on it.
+std::string ClipboardText();
+void SetClipboardText(std::string_view utf8);
+
 }  // namespace Host

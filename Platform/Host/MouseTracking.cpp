@@ -2,6 +2,7 @@
 
 #include "HostApp.h"
 #include "HostModal.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,8 +20,8 @@ namespace {
 
 struct Script {
     bool active = false;
-    std::deque<Point> positions;
-    Point last{0, 0};
+    std::deque<MousePoint> positions;
+    MousePoint last{0, 0};
 };
 
 Script& TheScript()
@@ -61,7 +62,7 @@ private:
 
 }  // namespace
 
-void SetMouseScript(const std::vector<Point>& inPositions)
+void SetMouseScript(const std::vector<MousePoint>& inPositions)
 {
     Script& s = TheScript();
     s.active = true;
@@ -82,14 +83,15 @@ struct MouseTracker::Guarded {
     QPointer<QWidget> widget;
 };
 
-MouseTracker::MouseTracker(QWidget* inContent) : mContent(std::make_unique<Guarded>(Guarded{inContent}))
+MouseTracker::MouseTracker(const Window* inWindow)
+    : mContent(std::make_unique<Guarded>(Guarded{inWindow != nullptr ? HostOf(*inWindow)->Content() : nullptr}))
 {
     EnsureApplication();
 }
 
 MouseTracker::~MouseTracker() = default;
 
-bool MouseTracker::StillDown(Point& outWhere)
+bool MouseTracker::StillDown(MousePoint& outWhere)
 {
     Script& s = TheScript();
     if (s.active) {
@@ -131,7 +133,7 @@ bool MouseTracker::StillDown(Point& outWhere)
         return false;  // the widget went away: the tracking is over
     }
     const QPoint local = content->mapFromGlobal(QCursor::pos());
-    outWhere = Point{SInt16(local.y()), SInt16(local.x())};
+    outWhere = MousePoint{std::int16_t(local.y()), std::int16_t(local.x())};
     return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }
 

@@ -12,26 +12,42 @@
 // was pressed). StillDown leaves outWhere alone until it has a position.
 #pragma once
 
-#include "MacTypes.h"
-
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class QWidget;
 
 namespace Host {
 
+class Window;
+
+// A mouse position in a window's content: vertical, then horizontal.
+struct MousePoint {
+    std::int16_t v = 0;
+    std::int16_t h = 0;
+};
+
 class MouseTracker {
 public:
-    // Positions are in the coordinates of the widget (a window's content: port coordinates).
-    explicit MouseTracker(QWidget* inContent);
+    // Positions are in the coordinates of the window's content (port coordinates); no
+    // window: the button counts as released.
+    explicit MouseTracker(const Window* inWindow);
     ~MouseTracker();
     MouseTracker(const MouseTracker&) = delete;
     MouseTracker& operator=(const MouseTracker&) = delete;
 
     // Waits until the mouse moves, the button is released or the auto-repeat interval has
     // passed; outWhere is the mouse's position then. False once the button is up.
-    bool StillDown(Point& outWhere);
+    bool StillDown(MousePoint& outWhere);
+    // The same for any point type with v and h.
+    template <class P> bool StillDown(P& outWhere)
+    {
+        MousePoint where{outWhere.v, outWhere.h};
+        const bool down = StillDown(where);
+        outWhere.v = where.v;
+        outWhere.h = where.h;
+        return down;
+    }
 
     // Auto-repeat interval of arrows and track clicks, in milliseconds.
     static constexpr int kRepeatMs = 50;
@@ -42,7 +58,13 @@ private:
     bool mTookScripted = false;
 };
 
-void SetMouseScript(const std::vector<Point>& inPositions);
+void SetMouseScript(const std::vector<MousePoint>& inPositions);
+template <class P> void SetMouseScript(const std::vector<P>& inPositions)
+{
+    std::vector<MousePoint> positions;
+    for (const P& p : inPositions) positions.push_back(MousePoint{p.v, p.h});
+    SetMouseScript(positions);
+}
 void ClearMouseScript();
 bool MouseScriptActive();
 

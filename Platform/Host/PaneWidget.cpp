@@ -1,9 +1,8 @@
-#include "TWidgetPane.h"
+#include "HostPaneWidget.h"
 
-#include "Events.h"
 #include "HostApp.h"
-#include "LApplication.h"
-#include "LWindow.h"
+#include "QtControl.h"
+#include "WindowHost.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -14,10 +13,10 @@ namespace Host {
 
 namespace {
 
-// Hands mouse presses on the widget to the pane's window as clicks in port coordinates.
+// Hands mouse presses on the widget to its window's client as clicks in content coordinates.
 class ClickForwarder : public QObject {
 public:
-    explicit ClickForwarder(LPane* inOwner) : mOwner(inOwner) {}
+    explicit ClickForwarder(const std::function<WidgetPlacement()>* inPlacement) : mPlacement(inPlacement) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -27,31 +26,26 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            LWindow* window = mOwner->GetContainerWindow();
-            if (window == nullptr || widget == nullptr || mouse->button() != Qt::LeftButton) {
+            WindowHost* host = HostWindow();
+            if (host == nullptr || host->Client() == nullptr || widget == nullptr || mouse->button() != Qt::LeftButton) {
                 return true;
             }
             const QPoint local = mouse->position().toPoint();
-            const QPoint inContent = widget->mapTo(window->GetContentWidget(), local);
+            const QPoint inContent = widget->mapTo(host->Content(), local);
             const QPoint global = widget->mapToGlobal(local);
-            EventRecord record;
-            record.what = mouseDown;
-            record.where = Point{SInt16(global.y()), SInt16(global.x())};
-            record.modifiers = (mouse->modifiers() & Qt::ControlModifier) ? EventModifiers(cmdKey) : EventModifiers(0);
-            if (mouse->modifiers() & Qt::ShiftModifier) {
-                record.modifiers |= shiftKey;
-            }
-            const Point where{SInt16(inContent.y()), SInt16(inContent.x())};
+            // Only Ctrl and Shift count on a widget.
+            const std::uint16_t modifiers = ModifiersFromQt(mouse->modifiers()) & (kModCommand | kModShift);
+            const MouseClick click{global.x(), global.y(), inContent.x(), inContent.y(), modifiers};
             // Closed windows go after the event (the event loop deletes them), not inside
             // this filter, which belongs to a pane of the window.
-            HostCallback([&] { window->DispatchMouseDown(record, where); });
+            WindowClient* client = host->Client();
+            CallClient([&] { client->MouseDown(click); });
             return true;
         }
         case QEvent::MouseButtonRelease: {
-            if (LWindow* window = mOwner->GetContainerWindow()) {
-                EventRecord record;
-                record.what = mouseUp;
-                HostCallback([&] { window->DispatchMouseUp(record); });
+            WindowHost* host = HostWindow();
+            if (WindowClient* client = host ? host->Client() : nullptr) {
+                CallClient([&] { client->MouseUp(MouseClick{}); });
             }
             return true;
         }
@@ -61,20 +55,27 @@ protected:
     }
 
 private:
-    LPane* mOwner;
+    WindowHost* HostWindow() const
+    {
+        const WidgetPlacement placement = (*mPlacement)();
+        return placement.window != nullptr ? HostOf(*placement.window) : nullptr;
+    }
+
+    const std::function<WidgetPlacement()>* mPlacement;
 };
 
 }  // namespace
 
 struct PaneWidget::Impl {
-    LPane* owner;
+    std::function<WidgetPlacement()> placement;
+    std::unique_ptr<Control> control;
     QPointer<QWidget> widget;
     std::unique_ptr<ClickForwarder> forwarder;
 };
 
-PaneWidget::PaneWidget(LPane* inOwner) : mImpl(std::make_unique<Impl>())
+PaneWidget::PaneWidget(std::function<WidgetPlacement()> inPlacement) : mImpl(std::make_unique<Impl>())
 {
-    mImpl->owner = inOwner;
+    mImpl->placement = std::move(inPlacement);
 }
 
 PaneWidget::~PaneWidget()
@@ -87,24 +88,26 @@ PaneWidget::~PaneWidget()
     }
 }
 
-void PaneWidget::Set(QWidget* inWidget)
+void PaneWidget::Set(std::unique_ptr<Control> inControl)
 {
     EnsureApplication();
     if (mImpl->widget) {
         mImpl->widget->deleteLater();
     }
+    QWidget* inWidget = WidgetOf(inControl.get());
+    mImpl->control = std::move(inControl);
     mImpl->widget = inWidget;
     if (!mImpl->forwarder) {
-        mImpl->forwarder = std::make_unique<ClickForwarder>(mImpl->owner);
+        mImpl->forwarder = std::make_unique<ClickForwarder>(&mImpl->placement);
     }
     inWidget->setFocusPolicy(Qt::NoFocus);
     inWidget->installEventFilter(mImpl->forwarder.get());
     inWidget->hide();
 }
 
-QWidget* PaneWidget::Get() const
+Control* PaneWidget::Get() const
 {
-    return mImpl->widget;
+    return mImpl->control.get();
 }
 
 void PaneWidget::Sync()
@@ -113,8 +116,8 @@ void PaneWidget::Sync()
     if (widget == nullptr) {
         return;
     }
-    LWindow* window = mImpl->owner->GetContainerWindow();
-    QWidget* content = window ? window->GetContentWidget() : nullptr;
+    const WidgetPlacement placement = mImpl->placement();
+    QWidget* content = placement.window != nullptr ? HostOf(*placement.window)->Content() : nullptr;
     if (content == nullptr) {
         widget->hide();
         return;
@@ -124,12 +127,12 @@ void PaneWidget::Sync()
         // Widgets stack in the order their panes were added: the later lies on top.
         widget->raise();
     }
-    Rect frame;
-    if (mImpl->owner->CalcPortFrameRect(frame)) {
+    if (placement.hasFrame) {
+        const PixelRect& frame = placement.frame;
         widget->setGeometry(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
     }
-    widget->setEnabled(mImpl->owner->IsEnabled() && mImpl->owner->IsActive());
-    widget->setVisible(mImpl->owner->IsVisible());
+    widget->setEnabled(placement.enabled);
+    widget->setVisible(placement.visible);
 }
 
 }  // namespace Host

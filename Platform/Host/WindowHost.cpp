@@ -1,81 +1,86 @@
 #include "WindowHost.h"
 
-#include "Clocks.h"
-#include "LApplication.h"
-#include "LMenuBar.h"
-#include "LWindow.h"
-
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include "HostApp.h"
+#include "HostImageSurface.h"
 
 namespace Host {
 
 namespace {
 // Menu texts are literal: an '&' is shown, never taken as a shortcut mark.
 QString MenuText(QString inText) { return inText.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// After a window's event: its client (the one of the event, even when it closed meanwhile).
+void AfterEvent(WindowClient* inClient)
+{
+    if (inClient != nullptr) CallClient([&] { inClient->AfterEvent(); });
+}
 }  // namespace
 
-void AfterHostEvent() { LWindow::DeleteClosedWindows(); }
-
-EventModifiers ModifiersFromQt(Qt::KeyboardModifiers inModifiers)
+std::uint16_t ModifiersFromQt(Qt::KeyboardModifiers inModifiers)
 {
-    EventModifiers m = 0;
-    if (inModifiers & Qt::ControlModifier) m |= cmdKey;
-    if (inModifiers & Qt::ShiftModifier) m |= shiftKey;
-    if (inModifiers & Qt::AltModifier) m |= optionKey;
-    if (inModifiers & Qt::MetaModifier) m |= controlKey;
+    std::uint16_t m = 0;
+    if (inModifiers & Qt::ControlModifier) m |= kModCommand;
+    if (inModifiers & Qt::ShiftModifier) m |= kModShift;
+    if (inModifiers & Qt::AltModifier) m |= kModOption;
+    if (inModifiers & Qt::MetaModifier) m |= kModControl;
     return m;
 }
 
-std::vector<EventRecord> KeyEventsFromQt(const QKeyEvent& inEvent)
+std::vector<KeyStroke> KeyStrokesFromQt(const QKeyEvent& inEvent)
 {
-    const EventModifiers mods = ModifiersFromQt(inEvent.modifiers());
-    const EventKind kind = inEvent.isAutoRepeat() ? autoKey : keyDown;
-    auto one = [&](UInt8 c, UInt8 k) { return std::vector<EventRecord>{MakeKeyEvent(c, k, mods, kind)}; };
+    const std::uint16_t mods = ModifiersFromQt(inEvent.modifiers());
+    const bool repeat = inEvent.isAutoRepeat();
+    auto one = [&](NamedKey k, std::uint8_t c = 0) { return std::vector<KeyStroke>{KeyStroke{k, c, mods, repeat}}; };
     switch (inEvent.key()) {
-    case Qt::Key_Return: return one(kReturnCharCode, vkey_Return);
-    case Qt::Key_Enter: return one(kEnterCharCode, vkey_Enter);
-    case Qt::Key_Escape: return one(kEscapeCharCode, vkey_Escape);
-    case Qt::Key_Clear: return one(kClearCharCode, vkey_Clear);
+    case Qt::Key_Return: return one(NamedKey::Return);
+    case Qt::Key_Enter: return one(NamedKey::Enter);
+    case Qt::Key_Escape: return one(NamedKey::Escape);
+    case Qt::Key_Clear: return one(NamedKey::Clear);
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return one(kTabCharCode, vkey_Tab);
-    case Qt::Key_Backspace: return one(kBackspaceCharCode, vkey_Backspace);
-    case Qt::Key_Delete: return one(kDeleteCharCode, vkey_FwdDelete);
-    case Qt::Key_Left: return one(kLeftArrowCharCode, vkey_Left);
-    case Qt::Key_Right: return one(kRightArrowCharCode, vkey_Right);
-    case Qt::Key_Up: return one(kUpArrowCharCode, vkey_Up);
-    case Qt::Key_Down: return one(kDownArrowCharCode, vkey_Down);
-    case Qt::Key_Home: return one(kHomeCharCode, vkey_Home);
-    case Qt::Key_End: return one(kEndCharCode, vkey_End);
-    case Qt::Key_PageUp: return one(kPageUpCharCode, vkey_PageUp);
-    case Qt::Key_PageDown: return one(kPageDownCharCode, vkey_PageDown);
+    case Qt::Key_Backtab: return one(NamedKey::Tab);
+    case Qt::Key_Backspace: return one(NamedKey::Backspace);
+    case Qt::Key_Delete: return one(NamedKey::Delete);
+    case Qt::Key_Left: return one(NamedKey::Left);
+    case Qt::Key_Right: return one(NamedKey::Right);
+    case Qt::Key_Up: return one(NamedKey::Up);
+    case Qt::Key_Down: return one(NamedKey::Down);
+    case Qt::Key_Home: return one(NamedKey::Home);
+    case Qt::Key_End: return one(NamedKey::End);
+    case Qt::Key_PageUp: return one(NamedKey::PageUp);
+    case Qt::Key_PageDown: return one(NamedKey::PageDown);
     default: break;
     }
     if ((inEvent.modifiers() & Qt::ControlModifier) && inEvent.key() >= 0x20 && inEvent.key() < 0x7F) {
-        // Ctrl turns letters into control codes in the text; the record carries the key.
+        // Ctrl turns letters into control codes in the text; the stroke carries the key.
         char c = char(inEvent.key());
         if (c >= 'A' && c <= 'Z' && !(inEvent.modifiers() & Qt::ShiftModifier)) c = char(c - 'A' + 'a');
-        return one(UInt8(c), c == '.' ? vkey_Period : 0);
+        return one(c == '.' ? NamedKey::Period : NamedKey::None, std::uint8_t(c));
     }
-    std::vector<EventRecord> events;
+    std::vector<KeyStroke> strokes;
     const QByteArray utf8 = inEvent.text().toUtf8();
     for (char c : utf8) {
-        if (UInt8(c) >= 0x20 || c == '\t') {
-            events.push_back(MakeKeyEvent(UInt8(c), 0, mods, kind));
+        if (std::uint8_t(c) >= 0x20 || c == '\t') {
+            strokes.push_back(KeyStroke{NamedKey::None, std::uint8_t(c), mods, repeat});
         }
     }
-    return events;
+    return strokes;
 }
 
 // Content.
 
-WindowContent::WindowContent(LWindow* inWindow, QWidget* inParent) : QWidget(inParent), mWindow(inWindow)
+WindowContent::WindowContent(WindowHost* inHost, QWidget* inParent) : QWidget(inParent), mHost(inHost)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -88,52 +93,45 @@ void WindowContent::paintEvent(QPaintEvent*)
     painter.drawImage(QRectF(0, 0, width(), height()), *mImage);
 }
 
-static EventRecord MouseRecord(EventKind inKind, QMouseEvent* inEvent)
+static MouseClick ClickFromQt(QMouseEvent* inEvent)
 {
-    EventRecord event;
-    event.what = inKind;
-    event.when = TickCount();
     const QPoint global = inEvent->globalPosition().toPoint();
-    event.where = Point{SInt16(global.y()), SInt16(global.x())};
-    event.modifiers = ModifiersFromQt(inEvent->modifiers());
-    return event;
+    const QPoint local = inEvent->position().toPoint();
+    return MouseClick{global.x(), global.y(), local.x(), local.y(), ModifiersFromQt(inEvent->modifiers())};
 }
 
 void WindowContent::mousePressEvent(QMouseEvent* inEvent)
 {
-    LWindow* window = mWindow;
-    if (window == nullptr || inEvent->button() != Qt::LeftButton) return;
-    const EventRecord event = MouseRecord(mouseDown, inEvent);
-    const QPoint local = inEvent->position().toPoint();
-    HostCallback([&] { window->DispatchMouseDown(event, Point{SInt16(local.y()), SInt16(local.x())}); });
-    AfterHostEvent();
+    WindowClient* client = mHost->Client();
+    if (client == nullptr || inEvent->button() != Qt::LeftButton) return;
+    const MouseClick click = ClickFromQt(inEvent);
+    CallClient([&] { client->MouseDown(click); });
+    AfterEvent(client);
 }
 
 void WindowContent::mouseReleaseEvent(QMouseEvent* inEvent)
 {
-    LWindow* window = mWindow;
-    if (window == nullptr || inEvent->button() != Qt::LeftButton) return;
-    const EventRecord event = MouseRecord(mouseUp, inEvent);
-    HostCallback([&] { window->DispatchMouseUp(event); });
-    AfterHostEvent();
+    WindowClient* client = mHost->Client();
+    if (client == nullptr || inEvent->button() != Qt::LeftButton) return;
+    const MouseClick click = ClickFromQt(inEvent);
+    CallClient([&] { client->MouseUp(click); });
+    AfterEvent(client);
 }
 
 void WindowContent::keyPressEvent(QKeyEvent* inEvent)
 {
-    // Keys that no child widget took: to the window's target chain.
-    if (auto* host = dynamic_cast<WindowHost*>(window())) {
-        host->HandleKey(inEvent);
-    }
+    // Keys that no child widget took: to the window's client.
+    mHost->HandleKey(inEvent);
 }
 
 // Host.
 
-WindowHost::WindowHost(LWindow* inWindow) : QWidget(nullptr), mWindow(inWindow)
+WindowHost::WindowHost(WindowClient* inClient) : QWidget(nullptr), mClient(inClient)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    mContent = new WindowContent(inWindow, this);
+    mContent = new WindowContent(this, this);
     layout->addWidget(mContent);
 }
 
@@ -159,22 +157,20 @@ void WindowHost::RemoveMenuBar()
     }
 }
 
-void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
+void WindowHost::InstallMenuBar(const std::vector<MenuView>& inMenus)
 {
     RemoveMenuBar();
-    if (inMenuBar == nullptr) return;
     mMenuBar = new QMenuBar(this);
-    for (MenuHandle handle : inMenuBar->GetMenus()) {
-        MenuRecord* menu = *handle;
-        QMenu* qmenu = mMenuBar->addMenu(MenuText(QString::fromStdString(menu->title)));
-        qmenu->setEnabled(menu->enabled);
+    for (const MenuView& menu : inMenus) {
+        QMenu* qmenu = mMenuBar->addMenu(MenuText(QString::fromStdString(menu.title)));
+        qmenu->setEnabled(menu.enabled);
         struct Entry {
             QAction* action;
-            CommandT command;
+            std::int32_t command;
             QString text;
         };
         auto entries = std::make_shared<std::vector<Entry>>();
-        for (const MenuItemRecord& item : menu->items) {
+        for (const MenuItemView& item : menu.items) {
             if (item.separator) {
                 qmenu->addSeparator();
                 continue;
@@ -182,43 +178,33 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
             QAction* action = qmenu->addAction(MenuText(QString::fromStdString(item.text)));
             action->setEnabled(item.enabled);
             if (item.keyEquivalent != 0) {
-                // Shown in the menu; the key itself reaches the window in front, which asks
-                // the menu bar for its command (so every window takes the keys, and the
+                // Shown in the menu; the key itself reaches the window in front, whose
+                // client finds the item's command (so every window takes the keys, and the
                 // item's state is asked when the key comes). Only an open menu acts on it.
                 action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(QChar(item.keyEquivalent).toUpper().unicode())));
                 action->setShortcutContext(Qt::WidgetShortcut);
             }
-            const CommandT command = item.command;
+            const std::int32_t command = item.command;
             entries->push_back(Entry{action, command, action->text()});
-            QObject::connect(action, &QAction::triggered, action, [command] {
-                HostCallback([&] {
-                    LCommander* target = LCommander::GetTarget();
-                    if (target == nullptr) target = LCommander::GetTopCommander();
-                    if (target != nullptr && command != cmd_Nothing) target->ProcessCommand(command, nullptr);
-                });
-                AfterHostEvent();
+            QPointer<WindowHost> host(this);
+            QObject::connect(action, &QAction::triggered, action, [host, command] {
+                WindowClient* client = host ? host->Client() : nullptr;
+                if (client == nullptr) return;
+                CallClient([&] { client->MenuCommand(command); });
+                AfterEvent(client);
             });
         }
-        QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [entries] {
-            HostCallback([&] {
-                LCommander* target = LCommander::GetTarget();
-                if (target == nullptr) target = LCommander::GetTopCommander();
-                for (const Entry& entry : *entries) {
-                    Boolean enabled = false, usesMark = false;
-                    UInt16 mark = 0;
-                    Str255 name;
-                    name[0] = 0;
-                    if (target != nullptr && entry.command != cmd_Nothing) {
-                        target->ProcessCommandStatus(entry.command, enabled, usesMark, mark, name);
-                    }
-                    entry.action->setEnabled(enabled);
-                    entry.action->setCheckable(usesMark);
-                    entry.action->setChecked(usesMark && mark != 0);
-                    entry.action->setText(name[0] != 0
-                                              ? MenuText(QString::fromUtf8(reinterpret_cast<const char*>(name + 1), name[0]))
-                                              : entry.text);
-                }
-            });
+        QPointer<WindowHost> host(this);
+        QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [host, entries] {
+            WindowClient* client = host ? host->Client() : nullptr;
+            for (const Entry& entry : *entries) {
+                CommandState state;
+                if (client != nullptr) CallClient([&] { state = client->MenuStatus(entry.command); });
+                entry.action->setEnabled(state.enabled);
+                entry.action->setCheckable(state.usesMark);
+                entry.action->setChecked(state.usesMark && state.marked);
+                entry.action->setText(!state.name.empty() ? MenuText(QString::fromStdString(state.name)) : entry.text);
+            }
         });
     }
     static_cast<QVBoxLayout*>(layout())->setMenuBar(mMenuBar);
@@ -226,46 +212,160 @@ void WindowHost::InstallMenuBar(LMenuBar* inMenuBar)
 
 void WindowHost::closeEvent(QCloseEvent* inEvent)
 {
-    // The window decides: the close box sends the close command.
+    // The window decides: the close box asks the client.
     inEvent->ignore();
-    LWindow* window = mWindow;
-    if (window == nullptr) return;
-    if (window->GetWindowInfo().closeBox) {
-        HostCallback([&] { window->ProcessCommand(cmd_Close, nullptr); });
-    }
-    AfterHostEvent();
+    WindowClient* client = mClient;
+    if (client == nullptr) return;
+    CallClient([&] { client->CloseRequested(); });
+    AfterEvent(client);
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* inEvent) { HandleKey(inEvent); }
 
 void WindowHost::HandleKey(QKeyEvent* inEvent)
 {
-    LWindow* window = mWindow;
-    if (window == nullptr) return;
+    WindowClient* client = mClient;
+    if (client == nullptr) return;
     bool handled = false;
-    for (const EventRecord& record : KeyEventsFromQt(*inEvent)) {
-        HostCallback([&] { handled = window->DispatchKey(record) || handled; });
+    for (const KeyStroke& stroke : KeyStrokesFromQt(*inEvent)) {
+        CallClient([&] { handled = client->Key(stroke) || handled; });
     }
     inEvent->setAccepted(handled);
-    AfterHostEvent();
-}
-
-void WindowHost::resizeEvent(QResizeEvent* inEvent)
-{
-    QWidget::resizeEvent(inEvent);
+    AfterEvent(client);
 }
 
 bool WindowHost::event(QEvent* inEvent)
 {
-    LWindow* window = mWindow;
-    if (window != nullptr) {
+    WindowClient* client = mClient;
+    if (client != nullptr) {
         if (inEvent->type() == QEvent::WindowActivate) {
-            HostCallback([&] { window->Activate(); });
+            CallClient([&] { client->Activated(true); });
         } else if (inEvent->type() == QEvent::WindowDeactivate) {
-            HostCallback([&] { window->Deactivate(); });
+            CallClient([&] { client->Activated(false); });
         }
     }
     return QWidget::event(inEvent);
+}
+
+// The plain window over the widgets.
+
+namespace {
+
+class QtWindow final : public Window {
+public:
+    QtWindow(WindowClient& inClient, const WindowStyle& inStyle) : mHost(new WindowHost(&inClient))
+    {
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        if (inStyle.closeBox) flags |= Qt::WindowCloseButtonHint;
+        mHost->setWindowFlags(flags);
+        SetTitle(inStyle.title);
+        if (inStyle.modal) mHost->setWindowModality(Qt::ApplicationModal);
+    }
+
+    ~QtWindow() override
+    {
+        mHost->Detach();
+        mHost->hide();
+        // The widget may be inside one of its own event handlers (the close box): Qt
+        // deletes it once that handler has returned.
+        mHost->Content()->SetImage(nullptr);
+        mHost->deleteLater();
+    }
+
+    WindowHost* Host() const { return mHost; }
+
+    void SetTitle(std::string_view inTitle) override
+    {
+        mHost->setWindowTitle(QString::fromUtf8(inTitle.data(), qsizetype(inTitle.size())));
+    }
+    void InstallMenuBar(const std::vector<MenuView>& inMenus) override { mHost->InstallMenuBar(inMenus); }
+    void RemoveMenuBar() override { mHost->RemoveMenuBar(); }
+
+    void SetContentSize(int inWidth, int inHeight, bool inResizable) override
+    {
+        mHost->Content()->setFixedSize(inWidth, inHeight);
+        if (!inResizable) {
+            mHost->setFixedSize(inWidth, inHeight + mHost->MenuBarHeight());
+        } else if (mSized) {
+            mHost->resize(inWidth, inHeight + mHost->MenuBarHeight());
+        }
+        mSized = true;
+    }
+
+    void GetContentOrigin(int& outH, int& outV) const override
+    {
+        const QPoint topLeft = mHost->Content()->mapToGlobal(QPoint(0, 0));
+        outH = topLeft.x();
+        outV = topLeft.y();
+    }
+
+    void MoveContentTo(int inH, int inV) override
+    {
+        if (!mPlaced) {
+            // Not shown yet: the content lies below the menu bar.
+            mHost->move(inH, inV - mHost->MenuBarHeight());
+            mPlaced = true;
+            return;
+        }
+        int h = 0, v = 0;
+        GetContentOrigin(h, v);
+        const QPoint hostPos = mHost->pos();
+        mHost->move(hostPos.x() + (inH - h), hostPos.y() + (inV - v));
+    }
+
+    void Centre() override
+    {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            mHost->move(avail.x() + (avail.width() - mHost->width()) / 2,
+                        avail.y() + (avail.height() - mHost->height()) / 3);
+        }
+    }
+
+    bool IsShown() const override { return mHost->isVisible(); }
+    void Show() override { mHost->show(); }
+    void Hide() override { mHost->hide(); }
+    void Raise() override
+    {
+        mHost->raise();
+        mHost->activateWindow();
+    }
+    void Minimise(bool inMinimised) override { mHost->Minimise(inMinimised); }
+
+    std::unique_ptr<Surface> NewBacking(int inWidth, int inHeight, int inRatio, PixelColor inFill) override
+    {
+        QImage image(std::max(1, inWidth) * inRatio, std::max(1, inHeight) * inRatio,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(inRatio);
+        image.fill(QColor(int((inFill >> 16) & 0xFF), int((inFill >> 8) & 0xFF), int(inFill & 0xFF)));
+        mHost->Backing() = std::move(image);
+        mHost->Content()->SetImage(&mHost->Backing());
+        return NewImageSurface(&mHost->Backing());
+    }
+
+    void ShowBacking() override { mHost->Content()->update(); }
+
+private:
+    WindowHost* mHost;
+    bool mSized = false;
+    bool mPlaced = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Make(WindowClient& inClient, const WindowStyle& inStyle)
+{
+    EnsureApplication();
+    return std::make_unique<QtWindow>(inClient, inStyle);
+}
+
+WindowHost* HostOf(const Window& inWindow) { return static_cast<const QtWindow&>(inWindow).Host(); }
+
+double ScreenPixelRatio()
+{
+    EnsureApplication();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->devicePixelRatio();
+    return 1.0;
 }
 
 }  // namespace Host

@@ -1,26 +1,28 @@
-// The Qt side of a window: a top-level widget that may carry the menu bar, and a content
-// widget that shows the window's backing image and is the parent of the panes' widgets.
-// Paint only copies the image; mouse, key, activation and close events go to the window.
+// The Qt side of a host window: a top-level widget that may carry the menu bar, and a
+// content widget that shows the window's backing image and is the parent of the panes'
+// widgets. Paint only copies the image; mouse, key, activation and close events go to the
+// window's client. Only the host's own units (and HostTesting.h) include this header.
 #pragma once
 
-#include "Events.h"
+#include "HostWindow.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <vector>
 
-class LWindow;
-class LMenuBar;
 class QKeyEvent;
-class QImage;
 class QMenuBar;
 
 namespace Host {
 
+class WindowHost;
+
 class WindowContent : public QWidget {
 public:
-    WindowContent(LWindow* inWindow, QWidget* inParent);
+    WindowContent(WindowHost* inHost, QWidget* inParent);
     void SetImage(const QImage* inImage) { mImage = inImage; }
+    WindowHost* Host() const { return mHost; }
 
 protected:
     void paintEvent(QPaintEvent* inEvent) override;
@@ -29,47 +31,56 @@ protected:
     void keyPressEvent(QKeyEvent* inEvent) override;
 
 private:
-    LWindow* mWindow;
+    WindowHost* mHost;
     const QImage* mImage = nullptr;
 };
 
 class WindowHost : public QWidget {
 public:
-    explicit WindowHost(LWindow* inWindow);
+    explicit WindowHost(WindowClient* inClient);
     ~WindowHost() override;
     WindowContent* Content() const { return mContent; }
-    // Builds (or rebuilds) the menu bar from the application's menus.
-    void InstallMenuBar(LMenuBar* inMenuBar);
+    WindowClient* Client() const { return mClient; }
+    // Builds (or rebuilds) the menu bar from the menus.
+    void InstallMenuBar(const std::vector<MenuView>& inMenus);
     void RemoveMenuBar();
     QMenuBar* MenuBar() const { return mMenuBar; }
     int MenuBarHeight() const;
     // The window is going away: send it no more events.
-    void Detach() { mWindow = nullptr; }
-    // A key press for the window's target chain; accepted when some commander handled it.
+    void Detach() { mClient = nullptr; }
+    // A key press for the window's client; accepted when the client took it.
     void HandleKey(QKeyEvent* inEvent);
-    // Minimises the window (true) or shows it normally again (false).
     void Minimise(bool inMinimised);
+    // The backing image the content shows.
+    QImage& Backing() { return mBacking; }
 
 protected:
     void closeEvent(QCloseEvent* inEvent) override;
     void keyPressEvent(QKeyEvent* inEvent) override;
-    void resizeEvent(QResizeEvent* inEvent) override;
     bool event(QEvent* inEvent) override;
 
 private:
-    LWindow* mWindow;
+    WindowClient* mClient;
     WindowContent* mContent;
     QMenuBar* mMenuBar = nullptr;
+    QImage mBacking;
 };
 
-// The key-down records of a Qt key press: the character code in the low byte, the key code
-// in the next; Ctrl gives cmdKey, Shift shiftKey, Alt optionKey, Meta controlKey. A text of
-// several bytes (UTF-8) gives one record per byte.
-std::vector<EventRecord> KeyEventsFromQt(const QKeyEvent& inEvent);
-EventModifiers ModifiersFromQt(Qt::KeyboardModifiers inModifiers);
+// The key strokes of a Qt key press (see KeyStroke).
+std::vector<KeyStroke> KeyStrokesFromQt(const QKeyEvent& inEvent);
+std::uint16_t ModifiersFromQt(Qt::KeyboardModifiers inModifiers);
 
-// The windows' key, mouse and close handling runs through here so an exception of the
-// program's code is dropped and closed windows are deleted after the event.
-void AfterHostEvent();
+// Runs a call from Qt into the client: an exception is caught and dropped, as the event
+// loop drops it.
+template <class F> inline void CallClient(F&& inCall) noexcept
+{
+    try {
+        inCall();
+    } catch (...) {
+    }
+}
+
+// The host widget of a window made by Window::Make.
+WindowHost* HostOf(const Window& inWindow);
 
 }  // namespace Host

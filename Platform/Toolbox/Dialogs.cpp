@@ -5,6 +5,13 @@
 
 #include <string>
 
+// The host's alert kinds, button items and position are the Toolbox's own numbers.
+static_assert(Host::kHostStopAlert == kAlertStopAlert && Host::kHostNoteAlert == kAlertNoteAlert &&
+              Host::kHostCautionAlert == kAlertCautionAlert && Host::kHostPlainAlert == kAlertPlainAlert);
+static_assert(Host::kHostAlertOKItem == kAlertStdAlertOKButton &&
+              Host::kHostAlertCancelItem == kAlertStdAlertCancelButton);
+static_assert(Host::kHostAlertOnMainScreen == kWindowCenterOnMainScreen);
+
 namespace {
 
 std::string FromCounted(ConstStr255Param s)

@@ -6,12 +6,14 @@
 #include "LException.h"
 #include "LThread.h"
 #include "LTextEditView.h"
+#include "LMenuBar.h"
 #include "LWindow.h"
+#include "Menus.h"
 #include "TextEditRecord.h"
 #include "LambdaThread.h"
 #include "PaneTestSupport.h"
 #include "HostModal.h"
-#include "WindowHost.h"
+#include "HostTesting.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -151,7 +153,7 @@ std::string TextOf(const LTextEditView* field)
 // Opens the menu that holds the item (its state is asked then) and chooses the item.
 void ChooseMenuItem(LWindow* window, const char* itemText)
 {
-    for (QMenu* menu : window->GetHostWidget()->findChildren<QMenu*>()) {
+    for (QMenu* menu : Host::GetHostWidget(window)->findChildren<QMenu*>()) {
         Q_EMIT menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             if (action->text() == QString::fromUtf8(itemText)) {
@@ -206,7 +208,7 @@ TEST(Application, EditCommandsAndTheirKeysReachTheFrontWindowsTargetField)
             ChooseMenuItem(mainWindow, step.menuItem);
         } else {
             QKeyEvent key(QEvent::KeyPress, step.key, Qt::ControlModifier, QString(QChar(step.key - Qt::Key_A + 1)));
-            QCoreApplication::sendEvent(front->GetContentWidget(), &key);
+            QCoreApplication::sendEvent(Host::GetContentWidget(front), &key);
             EXPECT_TRUE(key.isAccepted());
         }
         EXPECT_EQ(TextOf(field), step.expectText);
@@ -236,6 +238,70 @@ TEST(Application, KeyEquivalentsFollowTheItemsStateWhenTheKeyComes)
     EXPECT_EQ(app.quitRequests, 1);
 }
 
+// The menu bar's items show, each time their menu opens, the state that the target's chain
+// gives them: enabled or not, a mark, and a name that replaces the item's text.
+class MenuStates : public LCommander {
+public:
+    explicit MenuStates(LCommander* super) : LCommander(super) {}
+    void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name) override
+    {
+        switch (command) {
+        case 901: enabled = true, usesMark = true, mark = marked ? checkMark : 0; break;
+        case 902: enabled = false; break;
+        case 903:
+            enabled = true;
+            name[0] = 7;
+            std::memcpy(name + 1, "Renamed", 7);
+            break;
+        default: LCommander::FindCommandStatus(command, enabled, usesMark, mark, name);
+        }
+    }
+    bool marked = true;
+};
+
+TEST(Application, AnOpeningMenuShowsEachItemsStateFromTheTargetsChain)
+{
+    TestApp app;
+    auto pascal = [](const char* text, Str255 out) {
+        out[0] = UInt8(std::strlen(text));
+        std::memcpy(out + 1, text, out[0]);
+        return out;
+    };
+    Str255 text;
+    MenuHandle menu = NewMenu(4000, pascal("States", text));
+    const struct {
+        const char* text;
+        CommandT command;
+    } items[] = {{"Marked", 901}, {"Off", 902}, {"Original", 903}};
+    for (const auto& item : items) {
+        AppendMenu(menu, pascal(item.text, text));
+        SetMenuItemCommandID(menu, CountMenuItems(menu), item.command);
+    }
+    LMenuBar::GetCurrentMenuBar()->InstallMenu(menu);
+    SWindowInfo withMenuBar;
+    withMenuBar.menuBar = true;
+    auto* window = new LWindow(withMenuBar, &app);
+    auto* states = new MenuStates(window);
+    window->Show();
+    LCommander::SwitchTarget(states);
+    auto shown = [&](bool marked) {
+        states->marked = marked;
+        for (QMenu* qmenu : Host::GetHostWidget(window)->findChildren<QMenu*>()) {
+            if (qmenu->title() != "States") continue;
+            Q_EMIT qmenu->aboutToShow();
+            std::string seen;
+            for (QAction* action : qmenu->actions()) {
+                seen += action->text().toStdString() + (action->isEnabled() ? "+" : "-") +
+                        (action->isCheckable() ? (action->isChecked() ? "[x]" : "[ ]") : "") + " ";
+            }
+            return seen;
+        }
+        return std::string("no menu");
+    };
+    EXPECT_EQ(shown(true), "Marked+[x] Off- Renamed+ ");
+    EXPECT_EQ(shown(false), "Marked+[ ] Off- Renamed+ ");
+}
+
 TEST(Application, ExceptionsFromHostCallbacksAreDropped)
 {
     TestApp app;
@@ -244,10 +310,27 @@ TEST(Application, ExceptionsFromHostCallbacksAreDropped)
     window->Show();
     LCommander::SwitchTarget(field);
     QKeyEvent throwing(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QCoreApplication::sendEvent(window->GetHostWidget(), &throwing);
+    QCoreApplication::sendEvent(Host::GetHostWidget(window), &throwing);
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
-    QCoreApplication::sendEvent(window->GetContentWidget(), &typed);
+    QCoreApplication::sendEvent(Host::GetContentWidget(window), &typed);
     EXPECT_EQ(field->typed, "b");
+}
+
+// A window without a close box keeps to its own closing: a close request of the window
+// system does nothing.
+TEST(Application, AWindowWithoutACloseBoxIgnoresTheHostsCloseRequest)
+{
+    TestApp app;
+    SWindowInfo noCloseBox;
+    noCloseBox.closeBox = false;
+    auto* window = new LWindow(noCloseBox, &app);
+    window->Show();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(Host::GetHostWidget(window), &close);
+    EXPECT_FALSE(close.isAccepted());
+    ASSERT_EQ(LWindow::GetWindowList().size(), 1u);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(app.commands.empty());
 }
 
 TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
@@ -256,7 +339,7 @@ TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
     auto* window = new LWindow(SWindowInfo(), &app);
     window->Show();
     QCloseEvent close;
-    QCoreApplication::sendEvent(window->GetHostWidget(), &close);
+    QCoreApplication::sendEvent(Host::GetHostWidget(window), &close);
     EXPECT_FALSE(close.isAccepted());  // the host never closes by itself
     EXPECT_TRUE(LWindow::GetWindowList().empty());  // closed and deleted after the event
     app.ProcessNextEvent();

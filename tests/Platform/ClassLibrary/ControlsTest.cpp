@@ -3,7 +3,7 @@
 #include "LException.h"
 #include "LListener.h"
 #include "LMenuBar.h"
-#include "WindowHost.h"
+#include "HostTesting.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
 #include "LStdControl.h"
@@ -127,13 +127,13 @@ protected:
         EXPECT_NE(pane, nullptr) << id;
         return pane;
     }
-    QImage Grab() { return window->GetHostWidget()->grab().toImage(); }
+    QImage Grab() { return Host::GetHostWidget(window)->grab().toImage(); }
     QImage GrabPane(PaneIDT id)
     {
         Rect r;
         window->FindPaneByID(id)->CalcPortFrameRect(r);
-        const QWidget* content = window->GetContentWidget();
-        const QPoint at = content->mapTo(window->GetHostWidget(), QPoint(r.left, r.top));
+        const QWidget* content = Host::GetContentWidget(window);
+        const QPoint at = content->mapTo(Host::GetHostWidget(window), QPoint(r.left, r.top));
         const QImage all = Grab();
         const qreal ratio = all.devicePixelRatio();
         return all.copy(QRect(int(at.x() * ratio), int(at.y() * ratio), int((r.right - r.left) * ratio),
@@ -186,7 +186,7 @@ TEST_F(ControlsWindow, CheckBoxShowsItsMarkOnAndOff)
     off->AddListener(&rec);
     ClickAt(Centre(off));  // released where it was pressed: toggles
     EXPECT_EQ(off->GetValue(), 1);
-    EXPECT_TRUE(static_cast<QCheckBox*>(off->GetWidget())->isChecked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(Host::WidgetOf(off->GetControl()))->isChecked());
     EXPECT_EQ(rec.heard, (Heard{{40, 1}}));
     ClickAt(Centre(off), {Point{300, 400}});  // dragged off before the release: nothing
     EXPECT_EQ(off->GetValue(), 1);
@@ -223,7 +223,7 @@ TEST_F(ControlsWindow, ExceptionFromAClickOnAControlsWidgetIsDropped)
     } thrower;
     start->AddListener(&thrower);
     Host::SetMouseScript({});  // released where it was pressed
-    QWidget* widget = start->GetWidget();
+    QWidget* widget = Host::WidgetOf(start->GetControl());
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -238,7 +238,7 @@ TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
 {
     auto* popup = Pane<LStdPopupMenu>(5);
     ASSERT_TRUE(popup);
-    auto* combo = static_cast<QComboBox*>(popup->GetWidget());
+    auto* combo = static_cast<QComboBox*>(Host::WidgetOf(popup->GetControl()));
     EXPECT_EQ(popup->GetValue(), 2);
     EXPECT_EQ(combo->currentText().toStdString(), "1024");
     EXPECT_EQ(popup->GetMinValue(), 1);
@@ -499,8 +499,8 @@ TEST_F(ControlsWindow, OnlyTheTargetFieldsCaretBlinks)
     LCommander::SwitchTarget(view);
     EXPECT_FALSE((*edit->GetMacTEH())->active);
     EXPECT_TRUE((*view->GetMacTEH())->active);
-    EXPECT_EQ(edit->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
-    EXPECT_NE(view->GetWidget()->findChild<QTimer*>("caretBlink"), nullptr);
+    EXPECT_EQ(Host::WidgetOf(edit->GetControl())->findChild<QTimer*>(Host::kTickerName), nullptr);
+    EXPECT_NE(Host::WidgetOf(view->GetControl())->findChild<QTimer*>(Host::kTickerName), nullptr);
 }
 
 // A target that goes away hands the target to its super-commander.
@@ -539,7 +539,7 @@ TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
         button->AddListener(&clicks);
         const Point centre = Centre(button);
         const QPoint at(centre.h, centre.v);
-        QWidget* content = tracked->GetContentWidget();
+        QWidget* content = Host::GetContentWidget(tracked);
         auto listed = [tracked] {
             const auto& list = LWindow::GetWindowList();
             return std::find(list.begin(), list.end(), tracked) != list.end();
@@ -551,10 +551,10 @@ TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
             case CtrlW:
                 QCoreApplication::postEvent(content, new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
                 break;
-            case CloseBox: QCoreApplication::postEvent(tracked->GetHostWidget(), new QCloseEvent); break;
+            case CloseBox: QCoreApplication::postEvent(Host::GetHostWidget(tracked), new QCloseEvent); break;
             case ProgramCloses:
                 tracked->DoClose();
-                Host::AfterHostEvent();
+                LWindow::DeleteClosedWindows();  // what the event's end does
                 break;
             }
         });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "COutputMgr.h"
+#include "HostTesting.h"
 #include "DialogTestSupport.h"
 #include "FilePaths.h"
 #include "Files.h"
@@ -399,7 +400,7 @@ TEST_F(LogFilesWindow, DrawsTwoGreyFramesWithWhiteLowerAndRightEdges)
     answers.saveAnswer = folder.Posix("run.log");
     Click(window, 10);
     window->UpdatePort();
-    EXPECT_TRUE(window->GetHostWidget()->grab().toImage().save(IOT_TEST_OUTPUT "/log-files-window.png"));
+    EXPECT_TRUE(Host::GetHostWidget(window)->grab().toImage().save(IOT_TEST_OUTPUT "/log-files-window.png"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CAboutDlg.h"
+#include "HostTesting.h"
 #include "CIOTester.h"
 #include "CString.h"
 #include "DialogTestSupport.h"
@@ -49,7 +50,7 @@ TEST(ProgramInfoWindow, AboutCommandShowsTheFourTextsAndItsButtonClosesIt)
 
     info->UpdatePort();
     QDir().mkpath(IOT_TEST_OUTPUT);
-    EXPECT_TRUE(info->GetHostWidget()->grab().toImage().save(IOT_TEST_OUTPUT "/program-info-window.png"));
+    EXPECT_TRUE(Host::GetHostWidget(info)->grab().toImage().save(IOT_TEST_OUTPUT "/program-info-window.png"));
 
     for (MessageT other : {MessageT(136), MessageT(137), MessageT(msg_OK), MessageT(msg_Cancel)}) {
         info->ListenToMessage(other, nullptr);

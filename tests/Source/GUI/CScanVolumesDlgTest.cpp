@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CScanVolumesThread.h"
+#include "HostTesting.h"
 #include "Clocks.h"
 #include "DialogTestSupport.h"
 #include "IOTestParameters.h"
@@ -185,7 +186,7 @@ TEST_F(ScanWindowTest, DrawsEachFrameOfTheAnimation)
     }
     QDir().mkpath(IOT_TEST_OUTPUT);
     EXPECT_TRUE(strip.save(IOT_TEST_OUTPUT "/scan-animation.png"));
-    EXPECT_TRUE(window->GetHostWidget()->grab().toImage().save(IOT_TEST_OUTPUT "/scan-window.png"));
+    EXPECT_TRUE(Host::GetHostWidget(window)->grab().toImage().save(IOT_TEST_OUTPUT "/scan-window.png"));
 }
 
 }  // namespace

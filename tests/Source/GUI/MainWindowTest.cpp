@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "HostTesting.h"
 #include "CScroll.h"
 #include "CShutDownDlg.h"
 #include "LPicture.h"
@@ -462,7 +463,7 @@ TEST_F(MainWindow, RendersAFrameOfARunningTest)
     const QImage& image = *PortImage(window->GetWindowPort());
     std::filesystem::create_directories(IOT_TEST_OUTPUT);
     // The whole window with its standard controls, as the screen shows it.
-    const QImage shown = window->GetHostWidget()->grab().toImage();
+    const QImage shown = Host::GetHostWidget(window)->grab().toImage();
     EXPECT_TRUE(shown.save(QString::fromStdString(std::string(IOT_TEST_OUTPUT) + "/MainWindow.png")));
     // The frame of the window in its colour, at the middle of its left edge.
     const int r = window->GetPixelRatio();

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include "HostTesting.h"
 #include "CIOTester.h"
 #include "COutputMgr.h"
 #include "Dialogs.h"
@@ -90,7 +91,7 @@ protected:
         dialog->Show();
         dialog->UpdatePort();
         QDir().mkpath(IOT_TEST_OUTPUT);
-        EXPECT_TRUE(dialog->GetHostWidget()->grab().toImage().save(QString(IOT_TEST_OUTPUT "/") + name));
+        EXPECT_TRUE(Host::GetHostWidget(dialog)->grab().toImage().save(QString(IOT_TEST_OUTPUT "/") + name));
     }
     static IOTestParameters Custom()
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "HostTesting.h"
 #include "../GUI/DialogTestSupport.h"
 #include "Bundles.h"
 #include "CIOTester.h"
@@ -140,7 +141,7 @@ TEST(ShutdownWindow, ItsCommandReachesTheApplicationWhichQuits)
     EXPECT_FALSE(window->GetWindowInfo().closeBox);
     window->UpdatePort();
     QDir().mkpath(IOT_TEST_OUTPUT);
-    EXPECT_TRUE(window->GetHostWidget()->grab().toImage().save(IOT_TEST_OUTPUT "/shutdown-window.png"));
+    EXPECT_TRUE(Host::GetHostWidget(window)->grab().toImage().save(IOT_TEST_OUTPUT "/shutdown-window.png"));
 
     window->ObeyCommand(cmd_Close, nil);
     LWindow::DeleteClosedWindows();
