@@ -6,11 +6,13 @@
 #include <string>
 
 // The host's alert kinds, button items and position are the Toolbox's own numbers.
-static_assert(Host::kHostStopAlert == kAlertStopAlert && Host::kHostNoteAlert == kAlertNoteAlert &&
-              Host::kHostCautionAlert == kAlertCautionAlert && Host::kHostPlainAlert == kAlertPlainAlert);
-static_assert(Host::kHostAlertOKItem == kAlertStdAlertOKButton &&
-              Host::kHostAlertCancelItem == kAlertStdAlertCancelButton);
-static_assert(Host::kHostAlertOnMainScreen == kWindowCenterOnMainScreen);
+constexpr bool SameNumber(int host, int toolbox) { return host == toolbox; }
+static_assert(SameNumber(Host::kHostStopAlert, kAlertStopAlert) && SameNumber(Host::kHostNoteAlert, kAlertNoteAlert) &&
+              SameNumber(Host::kHostCautionAlert, kAlertCautionAlert) &&
+              SameNumber(Host::kHostPlainAlert, kAlertPlainAlert));
+static_assert(SameNumber(Host::kHostAlertOKItem, kAlertStdAlertOKButton) &&
+              SameNumber(Host::kHostAlertCancelItem, kAlertStdAlertCancelButton));
+static_assert(SameNumber(Host::kHostAlertOnMainScreen, kWindowCenterOnMainScreen));
 
 namespace {
 

@@ -87,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltTextByBytes", Qt::Key_E, Qt::AltModifier, "\xc3\xa9", false,
                 {{0xC3, 0, optionKey}, {0xA9, 0, optionKey}}},
         KeyCase{"AutoRepeat", Qt::Key_K, Qt::NoModifier, "k", true, {{'k', 0, 0, autoKey}}}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
