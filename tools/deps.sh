@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing need, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev googletest fonts-dejavu-core fonts-dejavu-extra xvfb xauth fio)
+          libgtest-dev libgmock-dev googletest clang-format fonts-dejavu-core fonts-dejavu-extra xvfb xauth fio)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
