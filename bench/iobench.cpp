@@ -12,8 +12,8 @@
 // so that the bench and fio meet the same blocks. Without it, a write phase makes its own
 // scratch file and a read phase runs the read preparation first (not timed).
 #include "COutputMgr.h"
-#include "FileReadWriteWorker.h"
 #include "FilePaths.h"
+#include "FileReadWriteWorker.h"
 #include "IOTestParameterCollectionMgr.h"
 #include "IOTestParameters.h"
 #include "LThread.h"
@@ -22,6 +22,7 @@
 #include "PosixFiles.h"
 #include "SelfTestFileWorker.h"
 
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -51,8 +51,13 @@ double CpuSeconds(bool user)
 class PhaseThread : public LThread {
 public:
     PhaseThread(FileReadWriteWorker& w, bool write, bool prepare, bool& finished, double& start, double& end)
-        : LThread(false, thread_DefaultStack, threadOption_Suspended), w_(w), write_(write), prepare_(prepare),
-          finished_(finished), start_(start), end_(end)
+        : LThread(false, thread_DefaultStack, threadOption_Suspended),
+          w_(w),
+          write_(write),
+          prepare_(prepare),
+          finished_(finished),
+          start_(start),
+          end_(end)
     {
     }
 
@@ -116,17 +121,28 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
-        if (key == "--folder") folder = value;
-        else if (key == "--file") file = value;
-        else if (key == "--preset") preset = std::atoi(value);
-        else if (key == "--method") method = std::atoi(value);
-        else if (key == "--rw") rw = std::atoi(value);
-        else if (key == "--size") sizeKB = std::atoi(value);
-        else if (key == "--rate") rate = std::atoi(value);
-        else if (key == "--max") maxMB = std::atoi(value);
-        else if (key == "--nocache") noCache = std::atoi(value);
-        else if (key == "--seconds") seconds = std::atoi(value);
-        else Usage();
+        if (key == "--folder")
+            folder = value;
+        else if (key == "--file")
+            file = value;
+        else if (key == "--preset")
+            preset = std::atoi(value);
+        else if (key == "--method")
+            method = std::atoi(value);
+        else if (key == "--rw")
+            rw = std::atoi(value);
+        else if (key == "--size")
+            sizeKB = std::atoi(value);
+        else if (key == "--rate")
+            rate = std::atoi(value);
+        else if (key == "--max")
+            maxMB = std::atoi(value);
+        else if (key == "--nocache")
+            noCache = std::atoi(value);
+        else if (key == "--seconds")
+            seconds = std::atoi(value);
+        else
+            Usage();
     }
     if (folder.empty() || (argc - 1) % 2 != 0) {
         Usage();
@@ -154,9 +170,15 @@ int main(int argc, char** argv)
 
     std::unique_ptr<FileReadWriteWorker> worker;
     switch (method) {
-    case IOTestParameters::kSelfTest: worker = std::make_unique<SelfTestFileWorker>(); break;
-    case IOTestParameters::kPosixAPI: worker = std::make_unique<PosixFileWorker>(); break;
-    default: worker = std::make_unique<MACWorker>(); break;
+    case IOTestParameters::kSelfTest:
+        worker = std::make_unique<SelfTestFileWorker>();
+        break;
+    case IOTestParameters::kPosixAPI:
+        worker = std::make_unique<PosixFileWorker>();
+        break;
+    default:
+        worker = std::make_unique<MACWorker>();
+        break;
     }
     FileReadWriteWorker& w = *worker;
     COutputMgr out;  // no files: the lines reach the status texts, as before log files are chosen
@@ -177,7 +199,8 @@ int main(int argc, char** argv)
     w.writeSecs = seconds;
     w.readSecs = seconds;
     if (!w.PrepareWorker()) {
-        std::fprintf(stderr, "the test could not be started: the path may be invalid or leaves no room for a scratch name\n");
+        std::fprintf(stderr,
+                     "the test could not be started: the path may be invalid or leaves no room for a scratch name\n");
         return 1;
     }
     if (!file.empty()) {
@@ -213,19 +236,20 @@ int main(int argc, char** argv)
     const double user = PhaseThread::cpuUser1 - PhaseThread::cpuUser0;
     const double sys = PhaseThread::cpuSys1 - PhaseThread::cpuSys0;
     // Unpaced, a transfer's share of the phase is its I/O time; paced, the timed whole ms.
-    const double perTransferUs = transfers == 0 ? 0
+    const double perTransferUs = transfers == 0       ? 0
                                  : w.XFERDelayMS == 0 ? elapsed * 1e6 / transfers
                                                       : double(w.TotMSUsedByReadsPerHPC()) * 1000.0 / transfers;
     // A transfer's whole interval: its I/O and, paced, its wait for the next slot.
     const double intervalUs = transfers == 0 ? 0 : elapsed * 1e6 / transfers;
 
     std::printf("settings: %s, method %d, %s, %d KB, rate %d KB/s, delay %d ms, max %d MB, no-cache %d, %d s\n",
-                p.testName.GetChars(), method, write ? "writes" : "reads", p.transferSizeKB, p.rateKBps,
-                w.XFERDelayMS, p.maxFileSizeMB, p.noCache ? 1 : 0, seconds);
+                p.testName.GetChars(), method, write ? "writes" : "reads", p.transferSizeKB, p.rateKBps, w.XFERDelayMS,
+                p.maxFileSizeMB, p.noCache ? 1 : 0, seconds);
     std::printf("counts: WQy=%u RQy=%u bytesWritten=%llu bytesRead=%llu\n", r.WQy, r.RQy,
                 static_cast<unsigned long long>(r.bytesWritten), static_cast<unsigned long long>(r.bytesRead));
     std::printf("rates KB/s: WAv=%u WCr=%u RAv=%u RCr=%u\n", r.WAv, r.WCr, r.RAv, r.RCr);
-    std::printf("peak ms: longest=%llu WTm=%u RTm=%u\n", static_cast<unsigned long long>(w.lowestTopReadTime), r.WTm, r.RTm);
+    std::printf("peak ms: longest=%llu WTm=%u RTm=%u\n", static_cast<unsigned long long>(w.lowestTopReadTime), r.WTm,
+                r.RTm);
     std::printf("errors: write=%u read=%u\n", r.writeErrors, r.readErrors);
     std::printf("achieved: %.1f KB/s over %.6f s (%.2f MB/s)\n", achievedKBps, elapsed, achievedKBps / 1024);
     if (w.XFERDelayMS > 0) {
@@ -236,11 +260,12 @@ int main(int argc, char** argv)
     // getrusage's total is the thread's exact run time; its user/system split is sampled.
     // For the self-test (method 2), which runs the same cycle without I/O, the total is the
     // cycle's own CPU per transfer.
-    std::printf("cpu: user %.2f us/transfer, system %.2f us/transfer, total %.2f us/transfer, "
-                "transfer time %.1f us/transfer, interval %.1f us/transfer, total/interval = %.4f%%\n",
-                transfers ? user * 1e6 / transfers : 0, transfers ? sys * 1e6 / transfers : 0,
-                transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs, intervalUs,
-                intervalUs > 0 ? 100.0 * (user + sys) * 1e6 / transfers / intervalUs : 0);
+    std::printf(
+        "cpu: user %.2f us/transfer, system %.2f us/transfer, total %.2f us/transfer, "
+        "transfer time %.1f us/transfer, interval %.1f us/transfer, total/interval = %.4f%%\n",
+        transfers ? user * 1e6 / transfers : 0, transfers ? sys * 1e6 / transfers : 0,
+        transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs, intervalUs,
+        intervalUs > 0 ? 100.0 * (user + sys) * 1e6 / transfers / intervalUs : 0);
     std::printf("result: kbps=%.1f transfers=%u cpu_us=%.3f io_us=%.1f interval_us=%.1f\n", achievedKBps, transfers,
                 transfers ? (user + sys) * 1e6 / transfers : 0, perTransferUs, intervalUs);
     if (file.empty()) {

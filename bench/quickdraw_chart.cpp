@@ -53,19 +53,20 @@ int main(int argc, char** argv)
             PenSize(2, 2);
             for (int i = 0; i < 600; ++i) {
                 const SInt16 h = SInt16(140 + i * 550 / 600), v = SInt16(300 - ((i * 37 + s * 50) % 150));
-                if (i == 0) MoveTo(h, v); else LineTo(h, v);
+                if (i == 0)
+                    MoveTo(h, v);
+                else
+                    LineTo(h, v);
                 const Rect dot{SInt16(v - 1), SInt16(h - 1), SInt16(v + 1), SInt16(h + 1)};
                 PaintOval(&dot);
             }
             PenNormal();
         }
         SetGWorld(saved, device);
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(saved), &frame, &frame,
-                 srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(saved), &frame, &frame, srcCopy, nullptr);
         DisposeGWorld(world);
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("pixel ratio %d: %.3f ms per chart composition (%d rounds)\n", ratio, ms / rounds, rounds);
     DisposeSurfacePort(port);
     return 0;

@@ -137,8 +137,8 @@ Boolean LApplication::ObeyCommand(CommandT inCommand, void* ioParam)
     }
 }
 
-void LApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                     UInt16& outMark, Str255 outName)
+void LApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                     Str255 outName)
 {
     switch (inCommand) {
     case cmd_Quit:

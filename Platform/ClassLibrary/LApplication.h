@@ -24,11 +24,7 @@
 
 class LMenuBar;
 
-enum EProgramState {
-    programState_StartingUp = 0,
-    programState_ProcessingEvents = 1,
-    programState_Quitting = 2
-};
+enum EProgramState { programState_StartingUp = 0, programState_ProcessingEvents = 1, programState_Quitting = 2 };
 
 class LApplication : public LCommander, private Host::ApplicationClient {
 public:

@@ -19,8 +19,7 @@ LAttachable::~LAttachable()
     }
 }
 
-void LAttachable::AddAttachment(LAttachment* inAttachment, LAttachment* inBefore,
-                                Boolean inOwnsAttachment)
+void LAttachable::AddAttachment(LAttachment* inAttachment, LAttachment* inBefore, Boolean inOwnsAttachment)
 {
     if (inAttachment == nil) {
         return;
@@ -68,8 +67,7 @@ Boolean LAttachable::ExecuteAttachments(MessageT inMessage, void* ioParam)
     return executeHost;
 }
 
-LAttachment::LAttachment(MessageT inMessage, Boolean inExecuteHost)
-    : mMessage(inMessage), mExecuteHost(inExecuteHost)
+LAttachment::LAttachment(MessageT inMessage, Boolean inExecuteHost) : mMessage(inMessage), mExecuteHost(inExecuteHost)
 {
 }
 
@@ -89,13 +87,9 @@ Boolean LAttachment::Execute(MessageT inMessage, void* ioParam)
     return mExecuteHost;
 }
 
-void LAttachment::ExecuteSelf(MessageT, void*)
-{
-}
+void LAttachment::ExecuteSelf(MessageT, void*) {}
 
-LYieldAttachment::LYieldAttachment(SInt32 inQuantum) : LAttachment(msg_Event, true), mQuantum(inQuantum)
-{
-}
+LYieldAttachment::LYieldAttachment(SInt32 inQuantum) : LAttachment(msg_Event, true), mQuantum(inQuantum) {}
 
 void LYieldAttachment::ExecuteSelf(MessageT, void*)
 {

@@ -22,8 +22,7 @@ public:
 
     // Adds the attachment before inBefore (at the end when nil or not attached here); an
     // owned attachment is deleted with its host. An attachment held by another host moves.
-    virtual void AddAttachment(LAttachment* inAttachment, LAttachment* inBefore = nil,
-                               Boolean inOwnsAttachment = true);
+    virtual void AddAttachment(LAttachment* inAttachment, LAttachment* inBefore = nil, Boolean inOwnsAttachment = true);
     // Takes the attachment off without deleting it.
     virtual void RemoveAttachment(LAttachment* inAttachment);
     // Offers the message to every attachment in order. Returns false when an attachment

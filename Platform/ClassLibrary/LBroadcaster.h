@@ -16,13 +16,7 @@
 class LListener;
 
 // Messages of the class library.
-enum : MessageT {
-    msg_Nothing = 0,
-    msg_BroadcasterDied = -1,
-    msg_ControlClicked = -2,
-    msg_OK = 900,
-    msg_Cancel = 901
-};
+enum : MessageT { msg_Nothing = 0, msg_BroadcasterDied = -1, msg_ControlClicked = -2, msg_OK = 900, msg_Cancel = 901 };
 
 class LBroadcaster {
 public:
@@ -55,4 +49,7 @@ private:
 };
 
 // True while the broadcaster behind the token exists.
-inline bool IsAlive(const std::shared_ptr<const bool>& inToken) { return inToken && *inToken; }
+inline bool IsAlive(const std::shared_ptr<const bool>& inToken)
+{
+    return inToken && *inToken;
+}

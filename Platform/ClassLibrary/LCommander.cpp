@@ -9,7 +9,10 @@ LCommander* LCommander::sTopCommander = nullptr;
 
 LCommander::LCommander() = default;
 
-LCommander::LCommander(LCommander* inSuper) { SetSuperCommander(inSuper); }
+LCommander::LCommander(LCommander* inSuper)
+{
+    SetSuperCommander(inSuper);
+}
 
 LCommander::~LCommander()
 {
@@ -52,7 +55,10 @@ void LCommander::SetSuperCommander(LCommander* inSuper)
     }
 }
 
-void LCommander::AddSubCommander(LCommander* inSub) { mSubCommanders.push_back(inSub); }
+void LCommander::AddSubCommander(LCommander* inSub)
+{
+    mSubCommanders.push_back(inSub);
+}
 
 void LCommander::RemoveSubCommander(LCommander* inSub)
 {
@@ -62,7 +68,10 @@ void LCommander::RemoveSubCommander(LCommander* inSub)
     }
 }
 
-Boolean LCommander::ProcessCommand(CommandT inCommand, void* ioParam) { return ObeyCommand(inCommand, ioParam); }
+Boolean LCommander::ProcessCommand(CommandT inCommand, void* ioParam)
+{
+    return ObeyCommand(inCommand, ioParam);
+}
 
 Boolean LCommander::ObeyCommand(CommandT inCommand, void* ioParam)
 {
@@ -72,14 +81,14 @@ Boolean LCommander::ObeyCommand(CommandT inCommand, void* ioParam)
     return false;
 }
 
-void LCommander::ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                      UInt16& outMark, Str255 outName)
+void LCommander::ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName)
 {
     FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
 }
 
-void LCommander::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                   UInt16& outMark, Str255 outName)
+void LCommander::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                   Str255 outName)
 {
     if (mSuperCommander != nullptr) {
         mSuperCommander->ProcessCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
@@ -88,7 +97,10 @@ void LCommander::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
     }
 }
 
-Boolean LCommander::ProcessKeyPress(const EventRecord& inKeyEvent) { return HandleKeyPress(inKeyEvent); }
+Boolean LCommander::ProcessKeyPress(const EventRecord& inKeyEvent)
+{
+    return HandleKeyPress(inKeyEvent);
+}
 
 Boolean LCommander::HandleKeyPress(const EventRecord& inKeyEvent)
 {
@@ -113,9 +125,15 @@ Boolean LCommander::AttemptQuit(SInt32 inSaveOption)
     return AttemptQuitSelf(inSaveOption);
 }
 
-Boolean LCommander::AllowSubRemoval(LCommander*) { return true; }
+Boolean LCommander::AllowSubRemoval(LCommander*)
+{
+    return true;
+}
 
-Boolean LCommander::AttemptQuitSelf(SInt32) { return true; }
+Boolean LCommander::AttemptQuitSelf(SInt32)
+{
+    return true;
+}
 
 Boolean LCommander::SwitchTarget(LCommander* inNewTarget)
 {

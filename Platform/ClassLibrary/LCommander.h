@@ -55,11 +55,11 @@ public:
     // Handles the command or passes it to the super-commander (the default).
     virtual Boolean ObeyCommand(CommandT inCommand, void* ioParam);
 
-    void ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                              UInt16& outMark, Str255 outName);
+    void ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                              Str255 outName);
     // Default: ask the super-commander; at the top of the chain every command is disabled.
-    virtual void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                   UInt16& outMark, Str255 outName);
+    virtual void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                   Str255 outName);
 
     // Hands a key to HandleKeyPress; true when some commander handled it.
     Boolean ProcessKeyPress(const EventRecord& inKeyEvent);

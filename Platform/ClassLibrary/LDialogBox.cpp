@@ -31,7 +31,10 @@ void LDialogBox::SetDefaultButton(PaneIDT inButtonID)
     }
 }
 
-void LDialogBox::SetCancelButton(PaneIDT inButtonID) { SetCancelButtonID(inButtonID); }
+void LDialogBox::SetCancelButton(PaneIDT inButtonID)
+{
+    SetCancelButtonID(inButtonID);
+}
 
 void LDialogBox::ListenToMessage(MessageT inMessage, void*)
 {

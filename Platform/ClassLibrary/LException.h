@@ -37,4 +37,7 @@ inline void ThrowIfOSErr_(OSErr inErr)
         throw LException(inErr);
     }
 }
-inline void ThrowOSErr_(OSErr inErr) { throw LException(inErr); }
+inline void ThrowOSErr_(OSErr inErr)
+{
+    throw LException(inErr);
+}

@@ -101,8 +101,8 @@ std::vector<Host::MenuView> LMenuBar::GetHostMenus() const
         const MenuRecord* menu = *handle;
         Host::MenuView view{menu->title, bool(menu->enabled), {}};
         for (const MenuItemRecord& item : menu->items) {
-            view.items.push_back(Host::MenuItemView{item.text, bool(item.enabled), bool(item.separator),
-                                                    item.command, char(item.keyEquivalent)});
+            view.items.push_back(Host::MenuItemView{item.text, bool(item.enabled), bool(item.separator), item.command,
+                                                    char(item.keyEquivalent)});
         }
         menus.push_back(std::move(view));
     }

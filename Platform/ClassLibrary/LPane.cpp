@@ -23,13 +23,19 @@ Rect IntersectRects(const Rect& a, const Rect& b)
     return r;
 }
 
-SInt16 Clamp16(SInt32 v) { return SInt16(std::clamp<SInt32>(v, -32768, 32767)); }
+SInt16 Clamp16(SInt32 v)
+{
+    return SInt16(std::clamp<SInt32>(v, -32768, 32767));
+}
 
 }  // namespace
 
 LPane::LPane() = default;
 
-LPane::LPane(const SPaneInfo& inPaneInfo) { InitPane(inPaneInfo); }
+LPane::LPane(const SPaneInfo& inPaneInfo)
+{
+    InitPane(inPaneInfo);
+}
 
 LPane::LPane(LStream* inStream)
 {
@@ -76,7 +82,10 @@ LPane::~LPane()
     }
 }
 
-LPane* LPane::FindPaneByID(PaneIDT inPaneID) { return inPaneID == mPaneID ? this : nullptr; }
+LPane* LPane::FindPaneByID(PaneIDT inPaneID)
+{
+    return inPaneID == mPaneID ? this : nullptr;
+}
 
 void LPane::PutInside(LView* inView, Boolean inOrient)
 {
@@ -133,12 +142,15 @@ Boolean LPane::CalcPortFrameRect(Rect& outRect) const
     return true;
 }
 
-Boolean LPane::CalcLocalFrameRect(Rect& outRect) const { return CalcPortFrameRect(outRect); }
+Boolean LPane::CalcLocalFrameRect(Rect& outRect) const
+{
+    return CalcPortFrameRect(outRect);
+}
 
 Boolean LPane::PointIsInFrame(SInt32 inHoriz, SInt32 inVert) const
 {
-    return inHoriz >= mFrameLocation.h && inHoriz < mFrameLocation.h + mFrameSize.width &&
-           inVert >= mFrameLocation.v && inVert < mFrameLocation.v + mFrameSize.height;
+    return inHoriz >= mFrameLocation.h && inHoriz < mFrameLocation.h + mFrameSize.width && inVert >= mFrameLocation.v &&
+           inVert < mFrameLocation.v + mFrameSize.height;
 }
 
 void LPane::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh)

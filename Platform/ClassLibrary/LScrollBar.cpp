@@ -85,8 +85,8 @@ SBarLayout LScrollBar::CalcLayout() const
     CalcLocalFrameRect(frame);
     ThemeScrollBarArrowStyle style = kThemeScrollBarArrowsSingle;
     GetThemeScrollBarArrowStyle(&style);
-    return ScrollBarLayout(frame, style == kThemeScrollBarArrowsSingle ? EArrowLayout::AtEachEnd
-                                                                       : EArrowLayout::TogetherAtEnd);
+    return ScrollBarLayout(
+        frame, style == kThemeScrollBarArrowsSingle ? EArrowLayout::AtEachEnd : EArrowLayout::TogetherAtEnd);
 }
 
 void LScrollBar::ValueChanged()
@@ -171,11 +171,20 @@ Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
     while (down) {
         if (PointInHotSpot(where, inHotSpot)) {
             switch (inHotSpot) {
-            case kPartDecrementArrow: SetValue(mValue > mMinValue ? mValue - 1 : mValue); break;
-            case kPartIncrementArrow: SetValue(mValue < mMaxValue ? mValue + 1 : mValue); break;
-            case kPartPageDecrement: SetValue(SInt32(std::max<SInt64>(mMinValue, SInt64(mValue) - GetPageStep()))); break;
-            case kPartPageIncrement: SetValue(SInt32(std::min<SInt64>(mMaxValue, SInt64(mValue) + GetPageStep()))); break;
-            default: break;
+            case kPartDecrementArrow:
+                SetValue(mValue > mMinValue ? mValue - 1 : mValue);
+                break;
+            case kPartIncrementArrow:
+                SetValue(mValue < mMaxValue ? mValue + 1 : mValue);
+                break;
+            case kPartPageDecrement:
+                SetValue(SInt32(std::max<SInt64>(mMinValue, SInt64(mValue) - GetPageStep())));
+                break;
+            case kPartPageIncrement:
+                SetValue(SInt32(std::min<SInt64>(mMaxValue, SInt64(mValue) + GetPageStep())));
+                break;
+            default:
+                break;
             }
             if (!IsAlive(alive)) {
                 return false;

@@ -41,8 +41,7 @@ class LSlider : public LScrollBar {
 public:
     enum { class_ID = 'sldr' };
     explicit LSlider(LStream* inStream);
-    LSlider(const SPaneInfo& inPaneInfo, MessageT inValueMessage, SInt32 inValue, SInt32 inMinValue,
-            SInt32 inMaxValue);
+    LSlider(const SPaneInfo& inPaneInfo, MessageT inValueMessage, SInt32 inValue, SInt32 inMinValue, SInt32 inMaxValue);
     ~LSlider() override;
 
     UControlGeometry::SBarLayout CalcLayout() const override;

@@ -175,7 +175,8 @@ void LRadioGroupView::ListenToMessage(MessageT, void* ioParam)
 {
     // A radio turned on: turn the one that was on off.
     for (LControl* radio : mRadios) {
-        if (radio->GetValue() != 0 && radio->GetPaneID() != mCurrentID && ioParam && *static_cast<SInt32*>(ioParam) != 0) {
+        if (radio->GetValue() != 0 && radio->GetPaneID() != mCurrentID && ioParam &&
+            *static_cast<SInt32*>(ioParam) != 0) {
             const PaneIDT previous = mCurrentID;
             mCurrentID = radio->GetPaneID();
             for (LControl* other : mRadios) {
@@ -214,7 +215,8 @@ void LTabGroup::FinishCreateSelf()
         return;
     }
     ForEachPane(window, [this](LPane* pane) {
-        if (auto* field = dynamic_cast<LTextEditView*>(pane); field && field->GetSuperCommander() == GetSuperCommander()) {
+        if (auto* field = dynamic_cast<LTextEditView*>(pane);
+            field && field->GetSuperCommander() == GetSuperCommander()) {
             field->SetSuperCommander(this);
         }
     });

@@ -55,11 +55,21 @@ std::vector<Token> Tokenize(const std::string& inLine, const std::string& inSour
                     if (i >= n) break;
                     const char e = inLine[i++];
                     switch (e) {
-                    case 'n': t.text += '\n'; break;
-                    case 'r': t.text += '\r'; break;
-                    case 't': t.text += '\t'; break;
-                    case '\\': t.text += '\\'; break;
-                    case '"': t.text += '"'; break;
+                    case 'n':
+                        t.text += '\n';
+                        break;
+                    case 'r':
+                        t.text += '\r';
+                        break;
+                    case 't':
+                        t.text += '\t';
+                        break;
+                    case '\\':
+                        t.text += '\\';
+                        break;
+                    case '"':
+                        t.text += '"';
+                        break;
                     case 'x': {
                         const int hi = i < n ? HexDigit(inLine[i]) : -1;
                         const int lo = i + 1 < n ? HexDigit(inLine[i + 1]) : -1;
@@ -68,7 +78,8 @@ std::vector<Token> Tokenize(const std::string& inLine, const std::string& inSour
                         i += 2;
                         break;
                     }
-                    default: Fail(inSource, inLineNo, std::string("unknown escape \\") + e);
+                    default:
+                        Fail(inSource, inLineNo, std::string("unknown escape \\") + e);
                     }
                 } else {
                     t.text += d;
@@ -182,9 +193,15 @@ LStream::LStream(const SLayoutRecord& inRecord, const std::string& inSourceName,
 {
 }
 
-ClassIDT LStream::GetClassID() const { return mRecord ? mRecord->classID : 0; }
+ClassIDT LStream::GetClassID() const
+{
+    return mRecord ? mRecord->classID : 0;
+}
 
-PaneIDT LStream::GetPaneID() const { return mRecord ? mRecord->paneID : 0; }
+PaneIDT LStream::GetPaneID() const
+{
+    return mRecord ? mRecord->paneID : 0;
+}
 
 const SLayoutRecord::Attribute* LStream::Find(const char* inKey) const
 {
@@ -203,7 +220,10 @@ void LStream::Fail(const SLayoutRecord::Attribute& inAttribute, const char* inWh
     ::Fail(mSource, inAttribute.line, "'" + inAttribute.key + "' " + inWhat);
 }
 
-Boolean LStream::Has(const char* inKey) const { return Find(inKey) != nullptr; }
+Boolean LStream::Has(const char* inKey) const
+{
+    return Find(inKey) != nullptr;
+}
 
 SInt32 LStream::ReadLong(const char* inKey, SInt32 inDefault) const
 {
@@ -302,13 +322,20 @@ SBooleanRect LStream::ReadBindings(const char* inKey) const
     for (size_t k = 0; k < attr->values.size(); ++k) {
         const std::string& w = attr->values[k];
         if (attr->quoted[k]) Fail(*attr, "takes words");
-        if (w == "left") b.left = true;
-        else if (w == "top") b.top = true;
-        else if (w == "right") b.right = true;
-        else if (w == "bottom") b.bottom = true;
-        else if (w == "all") b = {true, true, true, true};
-        else if (w == "none") b = {false, false, false, false};
-        else Fail(*attr, "takes left, top, right, bottom, all or none");
+        if (w == "left")
+            b.left = true;
+        else if (w == "top")
+            b.top = true;
+        else if (w == "right")
+            b.right = true;
+        else if (w == "bottom")
+            b.bottom = true;
+        else if (w == "all")
+            b = {true, true, true, true};
+        else if (w == "none")
+            b = {false, false, false, false};
+        else
+            Fail(*attr, "takes left, top, right, bottom, all or none");
     }
     return b;
 }

@@ -7,8 +7,7 @@
 
 UInt8 LString::CStringLength(const char* inCString)
 {
-    if (inCString == nullptr)
-        return 0;
+    if (inCString == nullptr) return 0;
     return UInt8(strnlen(inCString, kMaxLength));
 }
 
@@ -20,10 +19,8 @@ LStr255::LStr255(ResIDT inStringListID, SInt16 inIndex)
 LStr255& LStr255::Assign(const void* inBytes, SInt32 inLength)
 {
     SInt32 length = std::clamp<SInt32>(inLength, 0, kMaxLength);
-    if (inBytes == nullptr)
-        length = 0;
-    if (length > 0)
-        std::memmove(mString + 1, inBytes, size_t(length));
+    if (inBytes == nullptr) length = 0;
+    if (length > 0) std::memmove(mString + 1, inBytes, size_t(length));
     mString[0] = UInt8(length);
     return *this;
 }
@@ -35,8 +32,7 @@ LStr255& LStr255::Assign(const char* inCString)
 
 LStr255& LStr255::Assign(ConstStringPtr inPString)
 {
-    if (inPString == nullptr)
-        return Assign(nullptr, 0);
+    if (inPString == nullptr) return Assign(nullptr, 0);
     return Assign(inPString + 1, inPString[0]);
 }
 
@@ -50,10 +46,8 @@ LStr255& LStr255::Append(const void* inBytes, SInt32 inLength)
 {
     const SInt32 room = kMaxLength - Length();
     SInt32 length = std::clamp<SInt32>(inLength, 0, room);
-    if (inBytes == nullptr)
-        length = 0;
-    if (length > 0)
-        std::memmove(mString + 1 + Length(), inBytes, size_t(length));
+    if (inBytes == nullptr) length = 0;
+    if (length > 0) std::memmove(mString + 1 + Length(), inBytes, size_t(length));
     mString[0] = UInt8(Length() + length);
     return *this;
 }
@@ -65,8 +59,7 @@ LStr255& LStr255::Append(const char* inCString)
 
 LStr255& LStr255::Append(ConstStringPtr inPString)
 {
-    if (inPString == nullptr)
-        return *this;
+    if (inPString == nullptr) return *this;
     return Append(inPString + 1, inPString[0]);
 }
 
@@ -90,8 +83,7 @@ LStr255& LStr255::Append(SInt32 inNumber)
         *--p = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (inNumber < 0)
-        *--p = '-';
+    if (inNumber < 0) *--p = '-';
     return Append(p, SInt32(digits + sizeof digits - p));
 }
 
@@ -99,8 +91,7 @@ LStr255& LStr255::Remove(SInt32 inStart, SInt32 inCount)
 {
     const SInt32 length = Length();
     const SInt32 start = std::max<SInt32>(inStart, 1);
-    if (start > length || inCount <= 0)
-        return *this;
+    if (start > length || inCount <= 0) return *this;
     const SInt32 count = std::min(inCount, length - start + 1);
     const SInt32 tail = length - (start - 1) - count;
     std::memmove(mString + start, mString + start + count, size_t(tail));
@@ -110,10 +101,8 @@ LStr255& LStr255::Remove(SInt32 inStart, SInt32 inCount)
 
 bool LStr255::BeginsWith(const void* inBytes, SInt32 inLength) const
 {
-    if (inLength <= 0)
-        return true;
-    if (inBytes == nullptr || inLength > Length())
-        return false;
+    if (inLength <= 0) return true;
+    if (inBytes == nullptr || inLength > Length()) return false;
     return std::memcmp(mString + 1, inBytes, size_t(inLength)) == 0;
 }
 
@@ -129,10 +118,8 @@ bool LStr255::BeginsWith(ConstStringPtr inPString) const
 
 bool LStr255::EndsWith(const void* inBytes, SInt32 inLength) const
 {
-    if (inLength <= 0)
-        return true;
-    if (inBytes == nullptr || inLength > Length())
-        return false;
+    if (inLength <= 0) return true;
+    if (inBytes == nullptr || inLength > Length()) return false;
     return std::memcmp(mString + 1 + Length() - inLength, inBytes, size_t(inLength)) == 0;
 }
 
@@ -146,14 +133,12 @@ bool LStr255::EndsWith(ConstStringPtr inPString) const
     return inPString == nullptr || EndsWith(inPString + 1, inPString[0]);
 }
 
-int LStr255::Compare(const void* inLeft, SInt32 inLeftLength, const void* inRight,
-                     SInt32 inRightLength)
+int LStr255::Compare(const void* inLeft, SInt32 inLeftLength, const void* inRight, SInt32 inRightLength)
 {
     const SInt32 common = std::min(inLeftLength, inRightLength);
     if (common > 0) {
         const int order = std::memcmp(inLeft, inRight, size_t(common));
-        if (order != 0)
-            return order < 0 ? -1 : 1;
+        if (order != 0) return order < 0 ? -1 : 1;
     }
     return inLeftLength < inRightLength ? -1 : (inLeftLength > inRightLength ? 1 : 0);
 }

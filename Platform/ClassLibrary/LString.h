@@ -51,16 +51,20 @@ public:
     LStr255& Append(SInt32 inNumber);
     // Other integer types are appended as the 32-bit signed number they convert to.
     template <std::integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, SInt32> && !std::same_as<T, bool>)
-    LStr255& Append(T inNumber) { return Append(static_cast<SInt32>(inNumber)); }
+    requires(!std::same_as<T, char> && !std::same_as<T, SInt32> && !std::same_as<T, bool>) LStr255& Append(T inNumber)
+    {
+        return Append(static_cast<SInt32>(inNumber));
+    }
 
     LStr255& operator+=(const char* inCString) { return Append(inCString); }
     LStr255& operator+=(ConstStringPtr inPString) { return Append(inPString); }
     LStr255& operator+=(const LStr255& inOther) { return Append(inOther); }
     LStr255& operator+=(char inChar) { return Append(inChar); }
     template <std::integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    LStr255& operator+=(T inNumber) { return Append(static_cast<SInt32>(inNumber)); }
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) LStr255& operator+=(T inNumber)
+    {
+        return Append(static_cast<SInt32>(inNumber));
+    }
 
     // Removes inCount characters from position inStart (from 1). A start of 0 (or less)
     // counts as 1; a start past the end removes nothing; the count is cut at the end.
@@ -90,8 +94,7 @@ public:
     operator ConstStringPtr() const { return mString; }
 
     // Byte-wise comparison of the texts; a text sorts before every longer text it begins.
-    static int Compare(const void* inLeft, SInt32 inLeftLength, const void* inRight,
-                       SInt32 inRightLength);
+    static int Compare(const void* inLeft, SInt32 inLeftLength, const void* inRight, SInt32 inRightLength);
 
     friend bool operator==(const LStr255& inLeft, const LStr255& inRight)
     {
@@ -101,18 +104,12 @@ public:
     {
         return Compare(inLeft.TextPtr(), inLeft.Length(), inRight.TextPtr(), inRight.Length()) <=> 0;
     }
-    friend bool operator==(const LStr255& inLeft, ConstStringPtr inRight)
-    {
-        return inLeft == LStr255(inRight);
-    }
+    friend bool operator==(const LStr255& inLeft, ConstStringPtr inRight) { return inLeft == LStr255(inRight); }
     friend std::strong_ordering operator<=>(const LStr255& inLeft, ConstStringPtr inRight)
     {
         return inLeft <=> LStr255(inRight);
     }
-    friend bool operator==(const LStr255& inLeft, const char* inRight)
-    {
-        return inLeft == LStr255(inRight);
-    }
+    friend bool operator==(const LStr255& inLeft, const char* inRight) { return inLeft == LStr255(inRight); }
     friend std::strong_ordering operator<=>(const LStr255& inLeft, const char* inRight)
     {
         return inLeft <=> LStr255(inRight);

@@ -26,11 +26,10 @@ Host::MirrorSource FieldPixels(const LPane* inField)
         return {};
     }
     const int ratio = PortPixelRatio(window->GetWindowPort());
-    return Host::MirrorSource{PortSurface(window->GetWindowPort()),
-                              Host::PixelRect{frame.left * ratio, frame.top * ratio, frame.right * ratio,
-                                              frame.bottom * ratio}};
+    return Host::MirrorSource{
+        PortSurface(window->GetWindowPort()),
+        Host::PixelRect{frame.left * ratio, frame.top * ratio, frame.right * ratio, frame.bottom * ratio}};
 }
-
 
 }  // namespace
 
@@ -114,8 +113,9 @@ void LTextEditView::AlignTextEditRects()
     rec->viewRect = frame;
     const bool wrap = (mTextAttributes & textAttr_WordWrap) != 0;
     const SInt32 imageWidth = std::max<SInt32>(mImageSize.width, frame.right - frame.left);
-    rec->destRect = Rect{SInt16(frame.top + dv), SInt16(frame.left + dh), SInt16(frame.bottom + dv),
-                         SInt16(frame.left + dh + (wrap ? frame.right - frame.left : std::min<SInt32>(imageWidth, 32000)))};
+    rec->destRect =
+        Rect{SInt16(frame.top + dv), SInt16(frame.left + dh), SInt16(frame.bottom + dv),
+             SInt16(frame.left + dh + (wrap ? frame.right - frame.left : std::min<SInt32>(imageWidth, 32000)))};
     rec->wordWrap = wrap;
     TECalText(mTextEditH);
 }
@@ -146,7 +146,8 @@ void LTextEditView::SetTextPtr(const void* inText, SInt32 inLength)
     TESetText(inText, inLength, mTextEditH);
     TESetSelect(0, 0, mTextEditH);
     TERec* rec = *mTextEditH;
-    TEScroll(SInt16(rec->viewRect.left - rec->destRect.left), SInt16(rec->viewRect.top - rec->destRect.top), mTextEditH);
+    TEScroll(SInt16(rec->viewRect.left - rec->destRect.left), SInt16(rec->viewRect.top - rec->destRect.top),
+             mTextEditH);
     Refresh();
 }
 
@@ -337,8 +338,8 @@ Boolean LTextEditView::ObeyCommand(CommandT inCommand, void* ioParam)
     }
 }
 
-void LTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                      UInt16& outMark, Str255 outName)
+void LTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName)
 {
     const TextEditRecord& record = *(*mTextEditH)->record;
     const bool editable = (mTextAttributes & textAttr_Editable) != 0;

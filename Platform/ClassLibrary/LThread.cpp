@@ -63,12 +63,18 @@ void LThread::Yield(const LThread* inYieldTo)
 LThread::EThreadState LThread::GetState() const
 {
     switch (ThreadCore::StateOf(RecordOf(mImpl))) {
-    case ThreadCore::State::Suspended: return threadState_Suspended;
-    case ThreadCore::State::Ready: return threadState_Ready;
-    case ThreadCore::State::Sleeping: return threadState_Sleeping;
-    case ThreadCore::State::Running: return threadState_Running;
-    case ThreadCore::State::Blocked: return threadState_Blocked;
-    case ThreadCore::State::Completed: break;
+    case ThreadCore::State::Suspended:
+        return threadState_Suspended;
+    case ThreadCore::State::Ready:
+        return threadState_Ready;
+    case ThreadCore::State::Sleeping:
+        return threadState_Sleeping;
+    case ThreadCore::State::Running:
+        return threadState_Running;
+    case ThreadCore::State::Blocked:
+        return threadState_Blocked;
+    case ThreadCore::State::Completed:
+        break;
     }
     return threadState_Completed;
 }

@@ -23,7 +23,7 @@ public:
     };
 
     typedef UInt32 EThreadOption;
-    static constexpr EThreadOption threadOption_Default   = 0;  // ready at once
+    static constexpr EThreadOption threadOption_Default = 0;    // ready at once
     static constexpr EThreadOption threadOption_Suspended = 4;  // waits for Resume
     static constexpr UInt32 thread_DefaultStack = 0;            // the layer's 8 MiB
 

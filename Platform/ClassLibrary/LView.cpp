@@ -34,7 +34,10 @@ LView::LView(LStream* inStream) : LPane(inStream)
     }
 }
 
-LView::~LView() { DeleteAllSubPanes(); }
+LView::~LView()
+{
+    DeleteAllSubPanes();
+}
 
 void LView::DeleteAllSubPanes()
 {

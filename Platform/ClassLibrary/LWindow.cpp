@@ -34,7 +34,10 @@ std::string& LayoutFolder()
 }
 LWindow* sActiveWindow = nullptr;
 
-bool EmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool EmptyRect(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 Rect UnionRects(const Rect& a, const Rect& b)
 {
@@ -45,8 +48,8 @@ Rect UnionRects(const Rect& a, const Rect& b)
 }
 
 // Builds the objects of one record's children into the view.
-void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
-                   LCommander* inCommander, LAttachable* inOwner);
+void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView, LCommander* inCommander,
+                   LAttachable* inOwner);
 
 void CheckAllRead(const LStream& inStream)
 {
@@ -57,8 +60,8 @@ void CheckAllRead(const LStream& inStream)
     }
 }
 
-void BuildObject(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
-                 LCommander* inCommander, LAttachable* inOwner)
+void BuildObject(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView, LCommander* inCommander,
+                 LAttachable* inOwner)
 {
     LStream stream(inRecord, inSource, inView, inCommander);
     ClassCreatorFunc creator = URegistrar::FindCreator(inRecord.classID);
@@ -96,8 +99,8 @@ void BuildObject(const SLayoutRecord& inRecord, const std::string& inSource, LVi
     BuildChildren(inRecord, inSource, view, commander != nullptr ? commander : inCommander, pane);
 }
 
-void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView,
-                   LCommander* inCommander, LAttachable* inOwner)
+void BuildChildren(const SLayoutRecord& inRecord, const std::string& inSource, LView* inView, LCommander* inCommander,
+                   LAttachable* inOwner)
 {
     for (const auto& child : inRecord.children) {
         BuildObject(*child, inSource, inView, inCommander, inOwner);
@@ -177,11 +180,20 @@ LWindow* LWindow::CreateWindowFromFile(const std::string& inPath, LCommander* in
     return CreateFromText(found, text, inPath, inSuperCommander);
 }
 
-void LWindow::SetLayoutFolder(const std::string& inFolder) { LayoutFolder() = inFolder; }
+void LWindow::SetLayoutFolder(const std::string& inFolder)
+{
+    LayoutFolder() = inFolder;
+}
 
-const std::string& LWindow::GetLayoutFolder() { return LayoutFolder(); }
+const std::string& LWindow::GetLayoutFolder()
+{
+    return LayoutFolder();
+}
 
-LWindow::LWindow() { InitWindow(); }
+LWindow::LWindow()
+{
+    InitWindow();
+}
 
 LWindow::LWindow(const SWindowInfo& inWindowInfo, LCommander* inSuperCommander)
     : LCommander(inSuperCommander), mInfo(inWindowInfo)
@@ -259,8 +271,8 @@ void LWindow::MakeBackingImage()
 {
     mPixelRatio = std::max(1, int(std::lround(Host::ScreenPixelRatio())));
     const RGBColor& b = mInfo.backColor;
-    const Host::PixelColor fill = (Host::PixelColor(b.red >> 8) << 16) | (Host::PixelColor(b.green >> 8) << 8) |
-                                  Host::PixelColor(b.blue >> 8);
+    const Host::PixelColor fill =
+        (Host::PixelColor(b.red >> 8) << 16) | (Host::PixelColor(b.green >> 8) << 8) | Host::PixelColor(b.blue >> 8);
     auto surface = mHost->NewBacking(mFrameSize.width, mFrameSize.height, mPixelRatio, fill);
     if (mPort == nullptr) {
         mPort = NewSurfacePort(std::move(surface), mPixelRatio);
@@ -302,7 +314,10 @@ void LWindow::Hide()
     }
 }
 
-Boolean LWindow::IsVisibleOnScreen() const { return mVisible && mHost->IsShown(); }
+Boolean LWindow::IsVisibleOnScreen() const
+{
+    return mVisible && mHost->IsShown();
+}
 
 void LWindow::Select()
 {
@@ -498,7 +513,10 @@ void LWindow::InvalPortRect(const Rect& inRect)
     }
 }
 
-Boolean LWindow::HasInvalidArea() const { return !EmptyRect(mInvalid); }
+Boolean LWindow::HasInvalidArea() const
+{
+    return !EmptyRect(mInvalid);
+}
 
 Boolean LWindow::GetUpdateClip(Rect& outClip) const
 {
@@ -524,7 +542,10 @@ void LWindow::UpdatePort()
     mUpdating = false;
 }
 
-void LWindow::ShowImage() { mHost->ShowBacking(); }
+void LWindow::ShowImage()
+{
+    mHost->ShowBacking();
+}
 
 void LWindow::UpdateAllWindows()
 {
@@ -591,23 +612,56 @@ EventRecord KeyRecord(const Host::KeyStroke& inStroke)
     using K = Host::NamedKey;
     Codes codes{inStroke.character, 0};
     switch (inStroke.key) {
-    case K::None: break;
-    case K::Return: codes = {kReturnCharCode, vkey_Return}; break;
-    case K::Enter: codes = {kEnterCharCode, vkey_Enter}; break;
-    case K::Escape: codes = {kEscapeCharCode, vkey_Escape}; break;
-    case K::Clear: codes = {kClearCharCode, vkey_Clear}; break;
-    case K::Tab: codes = {kTabCharCode, vkey_Tab}; break;
-    case K::Backspace: codes = {kBackspaceCharCode, vkey_Backspace}; break;
-    case K::Delete: codes = {kDeleteCharCode, vkey_FwdDelete}; break;
-    case K::Left: codes = {kLeftArrowCharCode, vkey_Left}; break;
-    case K::Right: codes = {kRightArrowCharCode, vkey_Right}; break;
-    case K::Up: codes = {kUpArrowCharCode, vkey_Up}; break;
-    case K::Down: codes = {kDownArrowCharCode, vkey_Down}; break;
-    case K::Home: codes = {kHomeCharCode, vkey_Home}; break;
-    case K::End: codes = {kEndCharCode, vkey_End}; break;
-    case K::PageUp: codes = {kPageUpCharCode, vkey_PageUp}; break;
-    case K::PageDown: codes = {kPageDownCharCode, vkey_PageDown}; break;
-    case K::Period: codes = {UInt8('.'), vkey_Period}; break;
+    case K::None:
+        break;
+    case K::Return:
+        codes = {kReturnCharCode, vkey_Return};
+        break;
+    case K::Enter:
+        codes = {kEnterCharCode, vkey_Enter};
+        break;
+    case K::Escape:
+        codes = {kEscapeCharCode, vkey_Escape};
+        break;
+    case K::Clear:
+        codes = {kClearCharCode, vkey_Clear};
+        break;
+    case K::Tab:
+        codes = {kTabCharCode, vkey_Tab};
+        break;
+    case K::Backspace:
+        codes = {kBackspaceCharCode, vkey_Backspace};
+        break;
+    case K::Delete:
+        codes = {kDeleteCharCode, vkey_FwdDelete};
+        break;
+    case K::Left:
+        codes = {kLeftArrowCharCode, vkey_Left};
+        break;
+    case K::Right:
+        codes = {kRightArrowCharCode, vkey_Right};
+        break;
+    case K::Up:
+        codes = {kUpArrowCharCode, vkey_Up};
+        break;
+    case K::Down:
+        codes = {kDownArrowCharCode, vkey_Down};
+        break;
+    case K::Home:
+        codes = {kHomeCharCode, vkey_Home};
+        break;
+    case K::End:
+        codes = {kEndCharCode, vkey_End};
+        break;
+    case K::PageUp:
+        codes = {kPageUpCharCode, vkey_PageUp};
+        break;
+    case K::PageDown:
+        codes = {kPageDownCharCode, vkey_PageDown};
+        break;
+    case K::Period:
+        codes = {UInt8('.'), vkey_Period};
+        break;
     }
     return MakeKeyEvent(codes.charCode, codes.keyCode, ModifiersFromHost(inStroke.modifiers),
                         inStroke.autoRepeat ? autoKey : keyDown);
@@ -637,9 +691,15 @@ void LWindow::MouseDown(const Host::MouseClick& inClick)
     DispatchMouseDown(MouseRecord(mouseDown, inClick), Point{SInt16(inClick.localV), SInt16(inClick.localH)});
 }
 
-void LWindow::MouseUp(const Host::MouseClick& inClick) { DispatchMouseUp(MouseRecord(mouseUp, inClick)); }
+void LWindow::MouseUp(const Host::MouseClick& inClick)
+{
+    DispatchMouseUp(MouseRecord(mouseUp, inClick));
+}
 
-bool LWindow::Key(const Host::KeyStroke& inStroke) { return DispatchKey(KeyRecord(inStroke)); }
+bool LWindow::Key(const Host::KeyStroke& inStroke)
+{
+    return DispatchKey(KeyRecord(inStroke));
+}
 
 void LWindow::Activated(bool inActive)
 {
@@ -679,9 +739,15 @@ Host::CommandState LWindow::MenuStatus(std::int32_t inCommand)
     return state;
 }
 
-void LWindow::AfterEvent() { DeleteClosedWindows(); }
+void LWindow::AfterEvent()
+{
+    DeleteClosedWindows();
+}
 
-const std::vector<LWindow*>& LWindow::GetWindowList() { return Windows(); }
+const std::vector<LWindow*>& LWindow::GetWindowList()
+{
+    return Windows();
+}
 
 LWindow* LWindow::FetchWindowObject(const Host::Window* inHostWindow)
 {
@@ -693,4 +759,7 @@ LWindow* LWindow::FetchWindowObject(const Host::Window* inHostWindow)
     return nullptr;
 }
 
-LWindow* LWindow::GetActiveWindow() { return sActiveWindow; }
+LWindow* LWindow::GetActiveWindow()
+{
+    return sActiveWindow;
+}

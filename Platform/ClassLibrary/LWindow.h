@@ -28,11 +28,11 @@ class LStream;
 struct SWindowInfo {
     std::string title;
     Rect bounds = {60, 60, 260, 460};  // content rectangle, global coordinates
-    Boolean modal = false;      // application-modal
+    Boolean modal = false;             // application-modal
     Boolean closeBox = true;
     Boolean resizable = false;
-    Boolean menuBar = false;    // the window carries the application's menu bar
-    Boolean centered = false;   // centred on the screen when first shown
+    Boolean menuBar = false;   // the window carries the application's menu bar
+    Boolean centered = false;  // centred on the screen when first shown
     Boolean initiallyVisible = true;
     PaneIDT defaultButton = 0;
     PaneIDT cancelButton = 0;

@@ -5,8 +5,8 @@
 
 typedef UInt32 EnvironmentFeature;
 enum : EnvironmentFeature {
-    env_HasThreadManager  = 1u << 0,  // cooperative threads (always, on this layer)
-    env_HasAquaMenuLayout = 1u << 1   // the application menu holds Quit (never on Linux)
+    env_HasThreadManager = 1u << 0,  // cooperative threads (always, on this layer)
+    env_HasAquaMenuLayout = 1u << 1  // the application menu holds Quit (never on Linux)
 };
 
 class UEnvironment {

@@ -1,8 +1,6 @@
 #include "UMainThread.h"
 
-UMainThread::UMainThread() : LThread(true)
-{
-}
+UMainThread::UMainThread() : LThread(true) {}
 
 UMainThread::~UMainThread() = default;
 

@@ -35,8 +35,8 @@ bool LFileDesignator::AskDesignateFile(ConstStr255Param inDefaultName)
     } else {
         mOptions.savedFileName[0] = 0;
     }
-    Host::SaveRequest request{FromCounted(mOptions.windowTitle), FromCounted(mOptions.savedFileName),
-                              mFileType, mOptions.dialogOptionFlags};
+    Host::SaveRequest request{FromCounted(mOptions.windowTitle), FromCounted(mOptions.savedFileName), mFileType,
+                              mOptions.dialogOptionFlags};
     std::optional<std::string> chosen = Host::CurrentDialogPresenter().PresentSave(request);
     if (!chosen || chosen->empty()) {
         return false;

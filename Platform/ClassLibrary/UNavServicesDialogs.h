@@ -15,7 +15,7 @@ enum : NavDialogOptionFlags {
 struct NavDialogOptions {
     UInt16 version;
     NavDialogOptionFlags dialogOptionFlags;
-    Str255 windowTitle;    // empty: the usual title
+    Str255 windowTitle;  // empty: the usual title
     Str255 clientName;
     Str255 savedFileName;  // set from the default name when asking
     Str255 message;

@@ -2,4 +2,7 @@
 
 #include "HostApp.h"
 
-void UQDGlobals::InitializeToolbox() { Host::EnsureApplication(); }
+void UQDGlobals::InitializeToolbox()
+{
+    Host::EnsureApplication();
+}

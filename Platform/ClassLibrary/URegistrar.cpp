@@ -37,7 +37,10 @@ ClassCreatorFunc URegistrar::FindCreator(ClassIDT inClassID)
     return it != Table().end() ? it->second : nullptr;
 }
 
-const std::vector<ClassIDT>& URegistrar::GetRegistrationOrder() { return Order(); }
+const std::vector<ClassIDT>& URegistrar::GetRegistrationOrder()
+{
+    return Order();
+}
 
 void URegistrar::UnregisterAll()
 {

@@ -8,9 +8,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace Host {
 
@@ -27,7 +27,10 @@ QApplication& QtApplication()
     return *app;
 }
 
-void EnsureApplication() { QtApplication(); }
+void EnsureApplication()
+{
+    QtApplication();
+}
 
 namespace {
 
@@ -70,14 +73,14 @@ public:
         QObject::connect(&mWaitTimer, &QTimer::timeout, [] {});
 
         ApplicationClient* client = &inClient;
-        mStateConnection = QObject::connect(&app, &QGuiApplication::applicationStateChanged,
-                                            [client](Qt::ApplicationState inState) {
-                                                if (inState == Qt::ApplicationActive) {
-                                                    client->ActiveChanged(true);
-                                                } else if (inState == Qt::ApplicationInactive) {
-                                                    client->ActiveChanged(false);
-                                                }
-                                            });
+        mStateConnection =
+            QObject::connect(&app, &QGuiApplication::applicationStateChanged, [client](Qt::ApplicationState inState) {
+                if (inState == Qt::ApplicationActive) {
+                    client->ActiveChanged(true);
+                } else if (inState == Qt::ApplicationInactive) {
+                    client->ActiveChanged(false);
+                }
+            });
         // The session asks to quit (logout): the same road as every other quit request.
         mCommitConnection = QObject::connect(&app, &QGuiApplication::commitDataRequest,
                                              [client](QSessionManager&) { client->QuitRequested(); });
@@ -93,7 +96,7 @@ public:
                 while (read(sSignalPipe[0], buffer, sizeof buffer) > 0) any = true;
                 if (any) client->QuitRequested();
             });
-            struct sigaction action{};
+            struct sigaction action {};
             action.sa_handler = OnQuitSignal;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESTART;
@@ -136,9 +139,9 @@ private:
     std::unique_ptr<QSocketNotifier> mSignalNotifier;
     QMetaObject::Connection mStateConnection;
     QMetaObject::Connection mCommitConnection;
-    struct sigaction mOldTerm{};
-    struct sigaction mOldInt{};
-    struct sigaction mOldHup{};
+    struct sigaction mOldTerm {};
+    struct sigaction mOldInt {};
+    struct sigaction mOldHup {};
 };
 
 }  // namespace

@@ -21,10 +21,16 @@ namespace Host {
 
 namespace {
 
-QString FromUtf8(std::string_view inText) { return QString::fromUtf8(inText.data(), qsizetype(inText.size())); }
+QString FromUtf8(std::string_view inText)
+{
+    return QString::fromUtf8(inText.data(), qsizetype(inText.size()));
+}
 
 // Item texts are literal: an '&' is shown, never taken as a shortcut mark.
-QString LiteralText(std::string_view inText) { return FromUtf8(inText).replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString LiteralText(std::string_view inText)
+{
+    return FromUtf8(inText).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 template <class W> class QtControlOf : public QtControl {
 public:

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-
 namespace Host {
 namespace {
 
@@ -36,10 +35,18 @@ public:
         QWidget* parent = request.position == kHostAlertOnMainScreen ? nullptr : ParentWindow();
         QMessageBox box(parent);
         switch (request.type) {
-        case kHostStopAlert: box.setIcon(QMessageBox::Critical); break;
-        case kHostNoteAlert: box.setIcon(QMessageBox::Information); break;
-        case kHostCautionAlert: box.setIcon(QMessageBox::Warning); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case kHostStopAlert:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case kHostNoteAlert:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case kHostCautionAlert:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         box.setWindowTitle(QApplication::applicationDisplayName());
         box.setWindowModality(Qt::ApplicationModal);
@@ -48,9 +55,9 @@ public:
         std::vector<QPushButton*> buttons;
         for (size_t i = 0; i < request.buttons.size(); ++i) {
             const std::int16_t item = request.items[i];
-            const auto role = item == kHostAlertOKItem      ? QMessageBox::AcceptRole
+            const auto role = item == kHostAlertOKItem       ? QMessageBox::AcceptRole
                               : item == kHostAlertCancelItem ? QMessageBox::RejectRole
-                                                                   : QMessageBox::DestructiveRole;
+                                                             : QMessageBox::DestructiveRole;
             QPushButton* b = box.addButton(QString::fromStdString(request.buttons[i]), role);
             buttons.push_back(b);
             if (item == request.defaultItem) box.setDefaultButton(b);

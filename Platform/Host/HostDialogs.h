@@ -26,13 +26,13 @@ enum AlertItem : std::int16_t {
 constexpr std::uint16_t kHostAlertOnMainScreen = 0x280A;
 
 struct AlertRequest {
-    std::int16_t type;                 // an AlertKind
-    std::string message;               // UTF-8
+    std::int16_t type;    // an AlertKind
+    std::string message;  // UTF-8
     std::string explanation;
     std::vector<std::string> buttons;  // in item order: buttons[0] is item 1
-    std::vector<std::int16_t> items;         // the item number of each button
-    std::int16_t defaultItem;                // the button that Return presses (0: none)
-    std::int16_t cancelItem;                 // the button that Escape presses (0: none)
+    std::vector<std::int16_t> items;   // the item number of each button
+    std::int16_t defaultItem;          // the button that Return presses (0: none)
+    std::int16_t cancelItem;           // the button that Escape presses (0: none)
     bool movable;
     bool helpButton;
     std::uint16_t position;

@@ -33,7 +33,10 @@ struct ModalScope::Timer {
     QTimer timer;
 };
 
-bool ModalActive() { return gModalDepth > 0; }
+bool ModalActive()
+{
+    return gModalDepth > 0;
+}
 
 ModalScope::ModalScope(Turn inTurn)
 {

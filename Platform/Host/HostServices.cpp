@@ -17,11 +17,10 @@ void Beep()
 
 std::optional<std::string> ReadResource(std::string_view relativePath)
 {
-    const QString name = QStringLiteral(":/Resources/") +
-                         QString::fromUtf8(relativePath.data(), qsizetype(relativePath.size()));
+    const QString name =
+        QStringLiteral(":/Resources/") + QString::fromUtf8(relativePath.data(), qsizetype(relativePath.size()));
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     return std::string(bytes.constData(), size_t(bytes.size()));
 }

@@ -18,11 +18,11 @@ QFont QDFont(const FontRequest& request)
 {
     QString family = QStringLiteral("DejaVu Sans");
     switch (request.number) {
-    case 4:   // the classic monospaced faces
+    case 4:  // the classic monospaced faces
     case 22:
         family = QStringLiteral("DejaVu Sans Mono");
         break;
-    case 2:   // the classic serif faces
+    case 2:  // the classic serif faces
     case 20:
         family = QStringLiteral("DejaVu Serif");
         break;
@@ -173,8 +173,7 @@ public:
         const QImage copied = src->mImage == mImage ? mImage->copy(fromRect) : QImage();
         QPainter painter(mImage);
         painter.setClipRect(ToQRect(clip));
-        painter.setCompositionMode(replace ? QPainter::CompositionMode_Source
-                                           : QPainter::CompositionMode_SourceOver);
+        painter.setCompositionMode(replace ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
         if (copied.isNull()) {
             painter.drawImage(ToQRect(to), *src->mImage, fromRect);
         } else {

@@ -73,17 +73,16 @@ public:
     virtual void Invert(const PixelRect& rect) = 0;
     // Draws the text with its baseline's start at (x, y) in units of scale x scale image
     // pixels, anti-aliased, clipped to clip.
-    virtual void DrawText(const PixelRect& clip, int scale, int x, int y, const Font& font,
-                          PixelColor color, std::string_view utf8) = 0;
+    virtual void DrawText(const PixelRect& clip, int scale, int x, int y, const Font& font, PixelColor color,
+                          std::string_view utf8) = 0;
     // Copies the source's rectangle from onto this surface's rectangle to (scaled when
     // they differ), clipped to clip. With replace the source's pixels replace these;
     // otherwise they are composed over them. The source may be this surface.
-    virtual void Copy(const Surface& source, const PixelRect& from, const PixelRect& to,
-                      const PixelRect& clip, bool replace) = 0;
+    virtual void Copy(const Surface& source, const PixelRect& from, const PixelRect& to, const PixelRect& clip,
+                      bool replace) = 0;
     // Draws a PNG picture scaled to target, clipped to clip (which may be empty); a dimmed
     // picture at 40 % strength. False when the bytes are not a picture the host reads.
-    virtual bool DrawPicture(std::string_view png, const PixelRect& target, const PixelRect& clip,
-                             bool dimmed) = 0;
+    virtual bool DrawPicture(std::string_view png, const PixelRect& target, const PixelRect& clip, bool dimmed) = 0;
     // A new white surface of the given size in this surface's pixel format; null when it
     // cannot be made.
     virtual std::unique_ptr<Surface> NewLike(int width, int height) const = 0;

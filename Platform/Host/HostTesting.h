@@ -13,11 +13,23 @@
 namespace Host {
 
 // The top-level widget of a window, and its content (the parent of the panes' widgets).
-inline QWidget* HostWidget(const Window& inWindow) { return HostOf(inWindow); }
-inline QWidget* ContentWidget(const Window& inWindow) { return HostOf(inWindow)->Content(); }
+inline QWidget* HostWidget(const Window& inWindow)
+{
+    return HostOf(inWindow);
+}
+inline QWidget* ContentWidget(const Window& inWindow)
+{
+    return HostOf(inWindow)->Content();
+}
 
 // The same for anything that has a host window (a class-library window).
-template <class W> QWidget* GetHostWidget(const W* inWindow) { return HostWidget(inWindow->GetHostWindow()); }
-template <class W> QWidget* GetContentWidget(const W* inWindow) { return ContentWidget(inWindow->GetHostWindow()); }
+template <class W> QWidget* GetHostWidget(const W* inWindow)
+{
+    return HostWidget(inWindow->GetHostWindow());
+}
+template <class W> QWidget* GetContentWidget(const W* inWindow)
+{
+    return ContentWidget(inWindow->GetHostWindow());
+}
 
 }  // namespace Host

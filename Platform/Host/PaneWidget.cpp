@@ -27,7 +27,8 @@ protected:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             WindowHost* host = HostWindow();
-            if (host == nullptr || host->Client() == nullptr || widget == nullptr || mouse->button() != Qt::LeftButton) {
+            if (host == nullptr || host->Client() == nullptr || widget == nullptr ||
+                mouse->button() != Qt::LeftButton) {
                 return true;
             }
             const QPoint local = mouse->position().toPoint();

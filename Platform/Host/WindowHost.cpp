@@ -19,7 +19,10 @@ namespace Host {
 
 namespace {
 // Menu texts are literal: an '&' is shown, never taken as a shortcut mark.
-QString MenuText(QString inText) { return inText.replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString MenuText(QString inText)
+{
+    return inText.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 // After a window's event: its client (the one of the event, even when it closed meanwhile).
 void AfterEvent(WindowClient* inClient)
@@ -44,23 +47,39 @@ std::vector<KeyStroke> KeyStrokesFromQt(const QKeyEvent& inEvent)
     const bool repeat = inEvent.isAutoRepeat();
     auto one = [&](NamedKey k, std::uint8_t c = 0) { return std::vector<KeyStroke>{KeyStroke{k, c, mods, repeat}}; };
     switch (inEvent.key()) {
-    case Qt::Key_Return: return one(NamedKey::Return);
-    case Qt::Key_Enter: return one(NamedKey::Enter);
-    case Qt::Key_Escape: return one(NamedKey::Escape);
-    case Qt::Key_Clear: return one(NamedKey::Clear);
+    case Qt::Key_Return:
+        return one(NamedKey::Return);
+    case Qt::Key_Enter:
+        return one(NamedKey::Enter);
+    case Qt::Key_Escape:
+        return one(NamedKey::Escape);
+    case Qt::Key_Clear:
+        return one(NamedKey::Clear);
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return one(NamedKey::Tab);
-    case Qt::Key_Backspace: return one(NamedKey::Backspace);
-    case Qt::Key_Delete: return one(NamedKey::Delete);
-    case Qt::Key_Left: return one(NamedKey::Left);
-    case Qt::Key_Right: return one(NamedKey::Right);
-    case Qt::Key_Up: return one(NamedKey::Up);
-    case Qt::Key_Down: return one(NamedKey::Down);
-    case Qt::Key_Home: return one(NamedKey::Home);
-    case Qt::Key_End: return one(NamedKey::End);
-    case Qt::Key_PageUp: return one(NamedKey::PageUp);
-    case Qt::Key_PageDown: return one(NamedKey::PageDown);
-    default: break;
+    case Qt::Key_Backtab:
+        return one(NamedKey::Tab);
+    case Qt::Key_Backspace:
+        return one(NamedKey::Backspace);
+    case Qt::Key_Delete:
+        return one(NamedKey::Delete);
+    case Qt::Key_Left:
+        return one(NamedKey::Left);
+    case Qt::Key_Right:
+        return one(NamedKey::Right);
+    case Qt::Key_Up:
+        return one(NamedKey::Up);
+    case Qt::Key_Down:
+        return one(NamedKey::Down);
+    case Qt::Key_Home:
+        return one(NamedKey::Home);
+    case Qt::Key_End:
+        return one(NamedKey::End);
+    case Qt::Key_PageUp:
+        return one(NamedKey::PageUp);
+    case Qt::Key_PageDown:
+        return one(NamedKey::PageDown);
+    default:
+        break;
     }
     if ((inEvent.modifiers() & Qt::ControlModifier) && inEvent.key() >= 0x20 && inEvent.key() < 0x7F) {
         // Ctrl turns letters into control codes in the text; the stroke carries the key.
@@ -137,7 +156,10 @@ WindowHost::WindowHost(WindowClient* inClient) : QWidget(nullptr), mClient(inCli
 
 WindowHost::~WindowHost() = default;
 
-int WindowHost::MenuBarHeight() const { return mMenuBar != nullptr ? mMenuBar->sizeHint().height() : 0; }
+int WindowHost::MenuBarHeight() const
+{
+    return mMenuBar != nullptr ? mMenuBar->sizeHint().height() : 0;
+}
 
 void WindowHost::Minimise(bool inMinimised)
 {
@@ -220,7 +242,10 @@ void WindowHost::closeEvent(QCloseEvent* inEvent)
     AfterEvent(client);
 }
 
-void WindowHost::keyPressEvent(QKeyEvent* inEvent) { HandleKey(inEvent); }
+void WindowHost::keyPressEvent(QKeyEvent* inEvent)
+{
+    HandleKey(inEvent);
+}
 
 void WindowHost::HandleKey(QKeyEvent* inEvent)
 {
@@ -255,7 +280,8 @@ class QtWindow final : public Window {
 public:
     QtWindow(WindowClient& inClient, const WindowStyle& inStyle) : mHost(new WindowHost(&inClient))
     {
-        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        Qt::WindowFlags flags =
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
         if (inStyle.closeBox) flags |= Qt::WindowCloseButtonHint;
         mHost->setWindowFlags(flags);
         SetTitle(inStyle.title);
@@ -359,7 +385,10 @@ std::unique_ptr<Window> Window::Make(WindowClient& inClient, const WindowStyle& 
     return std::make_unique<QtWindow>(inClient, inStyle);
 }
 
-WindowHost* HostOf(const Window& inWindow) { return static_cast<const QtWindow&>(inWindow).Host(); }
+WindowHost* HostOf(const Window& inWindow)
+{
+    return static_cast<const QtWindow&>(inWindow).Host();
+}
 
 double ScreenPixelRatio()
 {

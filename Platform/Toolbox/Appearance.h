@@ -5,7 +5,7 @@
 
 typedef UInt16 ThemeScrollBarArrowStyle;
 enum : ThemeScrollBarArrowStyle {
-    kThemeScrollBarArrowsSingle = 0,    // one arrow at each end
+    kThemeScrollBarArrowsSingle = 0,     // one arrow at each end
     kThemeScrollBarArrowsLowerRight = 1  // both arrows together at the right (bottom) end
 };
 

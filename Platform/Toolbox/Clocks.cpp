@@ -153,8 +153,7 @@ std::time_t Time(std::time_t* outTime)
     return t;
 }
 
-TestClock::TestClock(UInt64 stepMicroseconds, UInt32 wallStart1904)
-    : step_(stepMicroseconds), wallStart_(wallStart1904)
+TestClock::TestClock(UInt64 stepMicroseconds, UInt32 wallStart1904) : step_(stepMicroseconds), wallStart_(wallStart1904)
 {
 }
 

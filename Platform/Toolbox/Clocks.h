@@ -12,9 +12,9 @@
 
 struct DateTimeRec {
     SInt16 year;
-    SInt16 month;      // 1 to 12
-    SInt16 day;        // 1 to 31
-    SInt16 hour;       // 0 to 23
+    SInt16 month;  // 1 to 12
+    SInt16 day;    // 1 to 31
+    SInt16 hour;   // 0 to 23
     SInt16 minute;
     SInt16 second;
     SInt16 dayOfWeek;  // 1 Sunday to 7 Saturday
@@ -96,6 +96,7 @@ public:
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
+
 private:
     ClockSource* previous_;
 };

@@ -4,8 +4,8 @@
 #include "FileRefs.h"
 #include "TextUtils.h"
 
-#include <cstring>
 #include <sys/stat.h>
+#include <cstring>
 
 struct OpaqueCFAllocator {
     int unused;
@@ -36,20 +36,16 @@ const CFAllocatorRef kCFAllocatorSystemDefault = &gSystemAllocator;
 
 CFTypeRef CFRetain(CFTypeRef object)
 {
-    if (object)
-        ++AsObject(object)->references;
+    if (object) ++AsObject(object)->references;
     return object;
 }
 
 void CFRelease(CFTypeRef object)
 {
-    if (!object)
-        return;
+    if (!object) return;
     CoreFoundation::Object* o = AsObject(object);
-    if (o->immortal)
-        return;
-    if (--o->references == 0)
-        delete o;
+    if (o->immortal) return;
+    if (--o->references == 0) delete o;
 }
 
 CFIndex CFGetRetainCount(CFTypeRef object)
@@ -64,15 +60,13 @@ CFStringEncoding CFStringGetSystemEncoding()
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* cStr, CFStringEncoding)
 {
-    if (!cStr)
-        return nullptr;
+    if (!cStr) return nullptr;
     return new OpaqueCFString(cStr);
 }
 
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars)
 {
-    if (numChars < 0 || (!chars && numChars > 0))
-        return nullptr;
+    if (numChars < 0 || (!chars && numChars > 0)) return nullptr;
     return new OpaqueCFString(TextUtils::UTF16ToUTF8(chars, static_cast<std::size_t>(numChars)));
 }
 
@@ -83,22 +77,18 @@ CFIndex CFStringGetLength(CFStringRef string)
 
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding)
 {
-    if (!string || !buffer || bufferSize <= 0)
-        return false;
+    if (!string || !buffer || bufferSize <= 0) return false;
     const std::string& text = string->text;
-    if (static_cast<CFIndex>(text.size()) + 1 > bufferSize)
-        return false;
+    if (static_cast<CFIndex>(text.size()) + 1 > bufferSize) return false;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
 
 Boolean CFStringGetPascalString(CFStringRef string, StringPtr buffer, CFIndex bufferSize, CFStringEncoding)
 {
-    if (!string || !buffer)
-        return false;
+    if (!string || !buffer) return false;
     const std::string& text = string->text;
-    if (text.size() > 255 || static_cast<CFIndex>(text.size()) + 1 > bufferSize)
-        return false;
+    if (text.size() > 255 || static_cast<CFIndex>(text.size()) + 1 > bufferSize) return false;
     buffer[0] = static_cast<unsigned char>(text.size());
     std::memcpy(buffer + 1, text.data(), text.size());
     return true;
@@ -112,33 +102,27 @@ const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding)
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath, CFURLPathStyle pathStyle,
                                        Boolean isDirectory)
 {
-    if (!filePath)
-        return nullptr;
+    if (!filePath) return nullptr;
     const std::string& text = filePath->text;
     std::string posix;
     if (pathStyle == kCFURLHFSPathStyle) {
         std::optional<std::string> mapped = FilePaths::ToPOSIX(text);
-        if (!mapped)
-            return nullptr;
+        if (!mapped) return nullptr;
         posix = std::move(*mapped);
     } else if (pathStyle == kCFURLPOSIXPathStyle) {
-        if (text.empty() || text[0] != '/')
-            return nullptr;
+        if (text.empty() || text[0] != '/') return nullptr;
         posix = text;
     } else {
         return nullptr;
     }
-    if (isDirectory && posix.back() != '/')
-        posix += '/';
+    if (isDirectory && posix.back() != '/') posix += '/';
     return new OpaqueCFURL(std::move(posix), isDirectory);
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle)
 {
-    if (!url)
-        return nullptr;
-    if (pathStyle == kCFURLPOSIXPathStyle)
-        return new OpaqueCFString(url->path);
+    if (!url) return nullptr;
+    if (pathStyle == kCFURLPOSIXPathStyle) return new OpaqueCFString(url->path);
     if (pathStyle == kCFURLHFSPathStyle) {
         std::optional<std::string> colon = FilePaths::ToColon(url->path);
         return colon ? new OpaqueCFString(std::move(*colon)) : nullptr;
@@ -149,28 +133,23 @@ CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle)
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFStringRef pathComponent,
                                                Boolean isDirectory)
 {
-    if (!url || !pathComponent)
-        return nullptr;
+    if (!url || !pathComponent) return nullptr;
     const std::string& name = pathComponent->text;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.size() > FilePaths::kMaxNameBytes)
         return nullptr;
     std::string path = url->path;
-    if (path.back() != '/')
-        path += '/';
+    if (path.back() != '/') path += '/';
     path += name;
-    if (isDirectory)
-        path += '/';
+    if (isDirectory) path += '/';
     return new OpaqueCFURL(std::move(path), isDirectory);
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef)
 {
-    if (!url || !fsRef)
-        return false;
+    if (!url || !fsRef) return false;
     struct stat st;
-    if (lstat(url->path.c_str(), &st) != 0)
-        return false;
+    if (lstat(url->path.c_str(), &st) != 0) return false;
     return Files::SetFSRef(fsRef, url->path.c_str());
 }
 
@@ -193,8 +172,7 @@ bool URLIsDirectory(CFURLRef url)
 
 CFURLRef CreateURLWithPOSIXPath(const std::string& posixPath, bool isDirectory)
 {
-    if (posixPath.empty() || posixPath[0] != '/')
-        return nullptr;
+    if (posixPath.empty() || posixPath[0] != '/') return nullptr;
     return new OpaqueCFURL(posixPath, isDirectory);
 }
 

@@ -32,19 +32,19 @@ extern const CFAllocatorRef kCFAllocatorDefault;
 extern const CFAllocatorRef kCFAllocatorSystemDefault;
 
 enum : CFStringEncoding {
-    kCFStringEncodingMacRoman     = 0,
+    kCFStringEncodingMacRoman = 0,
     kCFStringEncodingWindowsLatin1 = 0x0500,
-    kCFStringEncodingISOLatin1    = 0x0201,
-    kCFStringEncodingASCII        = 0x0600,
-    kCFStringEncodingUnicode      = 0x0100,
-    kCFStringEncodingUTF8         = 0x08000100,
+    kCFStringEncodingISOLatin1 = 0x0201,
+    kCFStringEncodingASCII = 0x0600,
+    kCFStringEncodingUnicode = 0x0100,
+    kCFStringEncodingUTF8 = 0x08000100,
 };
 inline constexpr CFStringEncoding kCFStringEncodingInvalidId = 0xffffffffu;
 
 typedef CFIndex CFURLPathStyle;
 enum : CFURLPathStyle {
     kCFURLPOSIXPathStyle = 0,
-    kCFURLHFSPathStyle   = 1,
+    kCFURLHFSPathStyle = 1,
 };
 
 CFTypeRef CFRetain(CFTypeRef object);
@@ -62,8 +62,7 @@ CFIndex CFStringGetLength(CFStringRef string);
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
 // Copies the text as a counted string; false (buffer untouched) when length byte and text
 // do not fit in bufferSize bytes or the text is over 255 bytes.
-Boolean CFStringGetPascalString(CFStringRef string, StringPtr buffer, CFIndex bufferSize,
-                                CFStringEncoding encoding);
+Boolean CFStringGetPascalString(CFStringRef string, StringPtr buffer, CFIndex bufferSize, CFStringEncoding encoding);
 // Fast access to the bytes (always available: the text is stored NUL-terminated).
 const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding encoding);
 

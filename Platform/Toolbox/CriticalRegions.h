@@ -9,14 +9,14 @@
 
 struct OpaqueMPCriticalRegionID;
 typedef OpaqueMPCriticalRegionID* MPCriticalRegionID;
-typedef SInt32 Duration;   // milliseconds; the constants below are special
+typedef SInt32 Duration;  // milliseconds; the constants below are special
 
 enum : Duration { kDurationImmediate = 0, kDurationForever = 0x7FFFFFFF };
 enum : OSStatus {
     kMPTimeoutErr = -29290,
-    kMPDeletedErr = -29291,    // the region was deleted while the caller waited
+    kMPDeletedErr = -29291,  // the region was deleted while the caller waited
     kMPInvalidIDErr = -29292,
-    kMPNotOwnerErr = -29293    // exit by a thread that does not hold the region
+    kMPNotOwnerErr = -29293  // exit by a thread that does not hold the region
 };
 
 OSStatus MPCreateCriticalRegion(MPCriticalRegionID* outRegion);

@@ -6,7 +6,10 @@
 #include <string>
 
 // The host's alert kinds, button items and position are the Toolbox's own numbers.
-constexpr bool SameNumber(int host, int toolbox) { return host == toolbox; }
+constexpr bool SameNumber(int host, int toolbox)
+{
+    return host == toolbox;
+}
 static_assert(SameNumber(Host::kHostStopAlert, kAlertStopAlert) && SameNumber(Host::kHostNoteAlert, kAlertNoteAlert) &&
               SameNumber(Host::kHostCautionAlert, kAlertCautionAlert) &&
               SameNumber(Host::kHostPlainAlert, kAlertPlainAlert));

@@ -4,25 +4,20 @@
 #include "MacTypes.h"
 
 typedef SInt16 AlertType;
-enum : AlertType {
-    kAlertStopAlert    = 0,
-    kAlertNoteAlert    = 1,
-    kAlertCautionAlert = 2,
-    kAlertPlainAlert   = 3
-};
+enum : AlertType { kAlertStopAlert = 0, kAlertNoteAlert = 1, kAlertCautionAlert = 2, kAlertPlainAlert = 3 };
 
 // Item numbers of the alert's buttons.
 enum : SInt16 {
-    kAlertStdAlertOKButton     = 1,
+    kAlertStdAlertOKButton = 1,
     kAlertStdAlertCancelButton = 2,
-    kAlertStdAlertOtherButton  = 3,
-    kAlertStdAlertHelpButton   = 4
+    kAlertStdAlertOtherButton = 3,
+    kAlertStdAlertHelpButton = 4
 };
 
 // Where a window (or alert) is placed.
 enum : UInt16 {
-    kWindowDefaultPosition     = 0x0000,
-    kWindowCenterOnMainScreen  = 0x280A,
+    kWindowDefaultPosition = 0x0000,
+    kWindowCenterOnMainScreen = 0x280A,
     kWindowCenterOnParentWindow = 0xA80A
 };
 

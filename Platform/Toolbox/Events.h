@@ -80,7 +80,7 @@ enum : UInt8 {
 struct EventRecord {
     EventKind what = nullEvent;
     UInt32 message = 0;
-    UInt32 when = 0;      // ticks
+    UInt32 when = 0;       // ticks
     Point where = {0, 0};  // global coordinates
     EventModifiers modifiers = 0;
 };

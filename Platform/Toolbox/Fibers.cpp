@@ -99,8 +99,8 @@ Fiber::Fiber(Entry entry, void* arg, std::size_t stackBytes) : entry_(entry), ar
     context_.uc_stack.ss_size = stackBytes_;
     context_.uc_link = nullptr;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
-    makecontext(&context_, reinterpret_cast<void (*)()>(&Fiber::Start), 2,
-                static_cast<unsigned int>(self >> 32), static_cast<unsigned int>(self));
+    makecontext(&context_, reinterpret_cast<void (*)()>(&Fiber::Start), 2, static_cast<unsigned int>(self >> 32),
+                static_cast<unsigned int>(self));
 }
 
 Fiber::~Fiber()
@@ -131,8 +131,7 @@ void Fiber::Leave(Fiber& from, Fiber& to, bool forGood)
     globals.uncaughtExceptions = to.uncaughtExceptions_;
     gSwitchingFrom = &from;
 #if IOT_ASAN_FIBERS
-    __sanitizer_start_switch_fiber(forGood ? nullptr : &from.fakeStack_, to.stackLow_,
-                                   to.stackBytes_);
+    __sanitizer_start_switch_fiber(forGood ? nullptr : &from.fakeStack_, to.stackLow_, to.stackBytes_);
 #else
     (void)forGood;
 #endif

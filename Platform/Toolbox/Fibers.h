@@ -10,8 +10,8 @@
 // Builds with IOT_ASAN_FIBERS tell AddressSanitizer about every switch.
 #pragma once
 
-#include <cstddef>
 #include <ucontext.h>
+#include <cstddef>
 
 namespace Fibers {
 
@@ -56,7 +56,7 @@ private:
     std::size_t mappingBytes_ = 0;
     const void* stackLow_ = nullptr;  // lowest usable address (above the guard)
     std::size_t stackBytes_ = 0;
-    void* fakeStack_ = nullptr;       // AddressSanitizer's bookkeeping while switched out
+    void* fakeStack_ = nullptr;  // AddressSanitizer's bookkeeping while switched out
     void* caughtExceptions_ = nullptr;
     unsigned int uncaughtExceptions_ = 0;
 };

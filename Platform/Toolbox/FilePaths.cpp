@@ -1,14 +1,14 @@
 #include "FilePaths.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace FilePaths {
 namespace {
@@ -47,8 +47,7 @@ std::string NormalizeRoot(std::string_view path)
 {
     std::string out;
     for (std::string_view part : Split(path, '/')) {
-        if (part.empty() || part == ".")
-            continue;
+        if (part.empty() || part == ".") continue;
         out += '/';
         out += part;
     }
@@ -57,8 +56,7 @@ std::string NormalizeRoot(std::string_view path)
 
 bool IsBelow(std::string_view path, std::string_view root)
 {
-    if (root == "/")
-        return !path.empty() && path[0] == '/';
+    if (root == "/") return !path.empty() && path[0] == '/';
     return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
            (path.size() == root.size() || path[root.size()] == '/');
 }
@@ -66,11 +64,9 @@ bool IsBelow(std::string_view path, std::string_view root)
 // Mount points that desktop file managers never show as volumes.
 bool IsHiddenMountPoint(std::string_view root)
 {
-    if (IsBelow(root, "/run/media"))
-        return false;
+    if (IsBelow(root, "/run/media")) return false;
     for (std::string_view hidden : {"/proc", "/sys", "/dev", "/run"})
-        if (IsBelow(root, hidden))
-            return true;
+        if (IsBelow(root, hidden)) return true;
     return false;
 }
 
@@ -83,11 +79,9 @@ std::string LastComponent(std::string_view root)
 // Cuts a name to at most `bytes` bytes without splitting a UTF-8 sequence.
 std::string CutUTF8(std::string name, std::size_t bytes)
 {
-    if (name.size() <= bytes)
-        return name;
+    if (name.size() <= bytes) return name;
     std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     name.resize(end);
     return name;
 }
@@ -121,11 +115,9 @@ std::string UsableHome()
         struct passwd* entry = getpwuid(geteuid());
         home = entry ? entry->pw_dir : nullptr;
     }
-    if (!home || home[0] != '/')
-        return {};
+    if (!home || home[0] != '/') return {};
     char resolved[PATH_MAX];
-    if (!realpath(home, resolved))
-        return {};
+    if (!realpath(home, resolved)) return {};
     struct stat st;
     if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode) || std::string_view(resolved) == "/")
         return {};  // a home of "/" is no home: the root volume already names it
@@ -138,8 +130,7 @@ std::vector<Volume> LoadSystemTable(const std::string& mountInfoText)
     for (Mount& mount : ParseMountInfo(mountInfoText)) {
         // Bind mounts of single files (containers mount /etc/hosts so) are no volumes.
         struct stat st;
-        if (stat(mount.mountPoint.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            mounts.push_back(std::move(mount));
+        if (stat(mount.mountPoint.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) mounts.push_back(std::move(mount));
     }
     return BuildVolumeTable(UsableHome(), mounts);
 }
@@ -147,8 +138,7 @@ std::vector<Volume> LoadSystemTable(const std::string& mountInfoText)
 void EnsureLoaded()
 {
     TableState& state = State();
-    if (state.loaded)
-        return;
+    if (state.loaded) return;
     state.mountInfoText = ReadFile("/proc/self/mountinfo");
     state.table = LoadSystemTable(state.mountInfoText);
     state.loaded = true;
@@ -157,25 +147,21 @@ void EnsureLoaded()
 const Volume* FindVolume(std::string_view name)
 {
     for (const Volume& volume : VolumeTable())
-        if (volume.name == name)
-            return &volume;
+        if (volume.name == name) return &volume;
     return nullptr;
 }
 
 bool Fail(PathError* error, PathError what)
 {
-    if (error)
-        *error = what;
+    if (error) *error = what;
     return false;
 }
 
 // Checks one colon or POSIX component; an empty one is the caller's business.
 bool CheckComponent(std::string_view component, PathError* error)
 {
-    if (component == "." || component == "..")
-        return Fail(error, PathError::DotComponent);
-    if (component.size() > kMaxNameBytes)
-        return Fail(error, PathError::NameTooLong);
+    if (component == "." || component == "..") return Fail(error, PathError::DotComponent);
+    if (component.size() > kMaxNameBytes) return Fail(error, PathError::NameTooLong);
     return true;
 }
 
@@ -198,14 +184,13 @@ int ErrnoFor(PathError error)
 bool IsPseudoFileSystem(std::string_view fsType)
 {
     static constexpr std::string_view kPseudo[] = {
-        "proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "mqueue", "debugfs",
-        "tracefs", "securityfs", "pstore", "bpf", "autofs", "configfs", "fusectl", "hugetlbfs",
-        "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "selinuxfs", "nfsd",
-        "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",
+        "proc",    "sysfs",           "cgroup",      "cgroup2",    "devpts", "devtmpfs",   "mqueue",
+        "debugfs", "tracefs",         "securityfs",  "pstore",     "bpf",    "autofs",     "configfs",
+        "fusectl", "hugetlbfs",       "binfmt_misc", "efivarfs",   "nsfs",   "rpc_pipefs", "selinuxfs",
+        "nfsd",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",
     };
     for (std::string_view pseudo : kPseudo)
-        if (fsType == pseudo)
-            return true;
+        if (fsType == pseudo) return true;
     return false;
 }
 
@@ -216,15 +201,11 @@ std::vector<Mount> ParseMountInfo(std::string_view text)
     for (std::string_view line : Split(text, '\n')) {
         std::vector<std::string_view> fields;
         for (std::string_view field : Split(line, ' '))
-            if (!field.empty())
-                fields.push_back(field);
-        if (fields.size() < 7)
-            continue;
+            if (!field.empty()) fields.push_back(field);
+        if (fields.size() < 7) continue;
         std::size_t dash = 6;
-        while (dash < fields.size() && fields[dash] != "-")
-            ++dash;
-        if (dash + 1 >= fields.size())
-            continue;
+        while (dash < fields.size() && fields[dash] != "-") ++dash;
+        if (dash + 1 >= fields.size()) continue;
         mounts.push_back({DecodeMountInfoField(fields[4]), DecodeMountInfoField(fields[dash + 1])});
     }
     return mounts;
@@ -233,29 +214,24 @@ std::vector<Mount> ParseMountInfo(std::string_view text)
 std::vector<Volume> BuildVolumeTable(const std::string& home, const std::vector<Mount>& mounts)
 {
     std::vector<Volume> table;
-    if (!home.empty() && home[0] == '/')
-        table.push_back({"Home", NormalizeRoot(home)});
+    if (!home.empty() && home[0] == '/') table.push_back({"Home", NormalizeRoot(home)});
     table.push_back({"Root", "/"});
 
     auto nameTaken = [&table](const std::string& name) {
         for (const Volume& volume : table)
-            if (volume.name == name)
-                return true;
+            if (volume.name == name) return true;
         return false;
     };
     auto rootTaken = [&table](const std::string& root) {
         for (const Volume& volume : table)
-            if (volume.root == root)
-                return true;
+            if (volume.root == root) return true;
         return false;
     };
 
     for (const Mount& mount : mounts) {
-        if (mount.mountPoint.empty() || mount.mountPoint[0] != '/' || IsPseudoFileSystem(mount.fsType))
-            continue;
+        if (mount.mountPoint.empty() || mount.mountPoint[0] != '/' || IsPseudoFileSystem(mount.fsType)) continue;
         std::string root = NormalizeRoot(mount.mountPoint);
-        if (root == "/" || IsHiddenMountPoint(root) || rootTaken(root) || !IsValidUTF8(root))
-            continue;
+        if (root == "/" || IsHiddenMountPoint(root) || rootTaken(root) || !IsValidUTF8(root)) continue;
         std::string base = ComponentToColon(LastComponent(root));
         std::string name = base;
         for (int n = 2; nameTaken(name); ++n) {
@@ -276,15 +252,13 @@ const std::vector<Volume>& VolumeTable()
 void RefreshVolumeTable()
 {
     TableState& state = State();
-    if (state.injected)
-        return;
+    if (state.injected) return;
     if (!state.loaded) {
         EnsureLoaded();
         return;
     }
     std::string text = ReadFile("/proc/self/mountinfo");
-    if (text == state.mountInfoText)
-        return;
+    if (text == state.mountInfoText) return;
     state.mountInfoText = std::move(text);
     state.table = LoadSystemTable(state.mountInfoText);
 }
@@ -308,10 +282,8 @@ void UseSystemVolumeTable()
 
 std::optional<std::string> ToPOSIX(std::string_view path, PathError* error)
 {
-    if (error)
-        *error = PathError::None;
-    if (!path.empty() && path[0] == '/')
-        return std::string(path);
+    if (error) *error = PathError::None;
+    if (!path.empty() && path[0] == '/') return std::string(path);
     if (path.empty() || path[0] == ':') {
         Fail(error, PathError::Relative);
         return std::nullopt;
@@ -333,31 +305,26 @@ std::optional<std::string> ToPOSIX(std::string_view path, PathError* error)
 
     std::string out = volume->root == "/" ? std::string() : volume->root;
     std::string_view rest = path.substr(colon + 1);
-    if (rest.empty())
-        return out + "/";
+    if (rest.empty()) return out + "/";
     std::vector<std::string_view> components = Split(rest, ':');
     bool folder = components.back().empty();
-    if (folder)
-        components.pop_back();
+    if (folder) components.pop_back();
     for (std::string_view component : components) {
         if (component.empty()) {
             Fail(error, PathError::EmptyComponent);
             return std::nullopt;
         }
-        if (!CheckComponent(component, error))
-            return std::nullopt;
+        if (!CheckComponent(component, error)) return std::nullopt;
         out += '/';
         out += ComponentToPOSIX(component);
     }
-    if (folder)
-        out += '/';
+    if (folder) out += '/';
     return out;
 }
 
 std::optional<std::string> ToColon(std::string_view posixPath, PathError* error)
 {
-    if (error)
-        *error = PathError::None;
+    if (error) *error = PathError::None;
     if (posixPath.empty() || posixPath[0] != '/') {
         Fail(error, PathError::Relative);
         return std::nullopt;
@@ -368,10 +335,8 @@ std::optional<std::string> ToColon(std::string_view posixPath, PathError* error)
     }
     std::vector<std::string_view> components;
     for (std::string_view part : Split(posixPath, '/')) {
-        if (part.empty() || part == ".")
-            continue;
-        if (!CheckComponent(part, error))
-            return std::nullopt;
+        if (part.empty() || part == ".") continue;
+        if (!CheckComponent(part, error)) return std::nullopt;
         components.push_back(part);
     }
     bool folder = posixPath.back() == '/' || posixPath.ends_with("/.");
@@ -381,8 +346,7 @@ std::optional<std::string> ToColon(std::string_view posixPath, PathError* error)
         normalized += '/';
         normalized += component;
     }
-    if (normalized.empty())
-        normalized = "/";
+    if (normalized.empty()) normalized = "/";
     int index = VolumeIndexOf(normalized);
     if (index < 0) {
         Fail(error, PathError::UnknownVolume);
@@ -393,19 +357,16 @@ std::optional<std::string> ToColon(std::string_view posixPath, PathError* error)
 
     std::string out = volume.name + ":";
     for (std::size_t i = skip; i < components.size(); ++i) {
-        if (i > skip)
-            out += ':';
+        if (i > skip) out += ':';
         out += ComponentToColon(components[i]);
     }
-    if (folder && components.size() > skip)
-        out += ':';
+    if (folder && components.size() > skip) out += ':';
     return out;
 }
 
 int VolumeIndexOf(std::string_view posixPath)
 {
-    if (posixPath.empty() || posixPath[0] != '/')
-        return -1;
+    if (posixPath.empty() || posixPath[0] != '/') return -1;
     std::string normalized = NormalizeRoot(posixPath);
     const std::vector<Volume>& table = VolumeTable();
     int best = -1;
@@ -424,8 +385,7 @@ std::string ComponentToPOSIX(std::string_view component)
 {
     std::string out(component);
     for (char& c : out)
-        if (c == '/')
-            c = ':';
+        if (c == '/') c = ':';
     return out;
 }
 
@@ -433,8 +393,7 @@ std::string ComponentToColon(std::string_view posixName)
 {
     std::string out(posixName);
     for (char& c : out)
-        if (c == ':')
-            c = '/';
+        if (c == ':') c = '/';
     return out;
 }
 
@@ -462,11 +421,9 @@ bool IsValidUTF8(std::string_view text)
         } else {
             return false;
         }
-        if (end - p <= extra)
-            return false;
+        if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+            if ((p[i] & 0xC0) != 0x80) return false;
             code = (code << 6) | (p[i] & 0x3F);
         }
         if ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||

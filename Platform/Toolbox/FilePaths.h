@@ -35,7 +35,7 @@ enum class PathError {
     Relative,        // no volume named, or a Mac-relative ":name"
     DotComponent,    // "." or ".."
     InvalidUTF8,
-    NameTooLong,     // a component over 255 bytes
+    NameTooLong,  // a component over 255 bytes
 };
 
 // The errno that the POSIX calls report for a mapping failure.
@@ -94,10 +94,7 @@ bool IsValidUTF8(std::string_view text);
 // Installs a table for the lifetime of the object, then returns to the system's.
 class ScopedVolumeTable {
 public:
-    ScopedVolumeTable(const std::string& home, const std::vector<Mount>& mounts)
-    {
-        SetVolumeTable(home, mounts);
-    }
+    ScopedVolumeTable(const std::string& home, const std::vector<Mount>& mounts) { SetVolumeTable(home, mounts); }
     ~ScopedVolumeTable() { UseSystemVolumeTable(); }
     ScopedVolumeTable(const ScopedVolumeTable&) = delete;
     ScopedVolumeTable& operator=(const ScopedVolumeTable&) = delete;

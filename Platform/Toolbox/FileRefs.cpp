@@ -13,8 +13,7 @@ const char* FSRefPath(const FSRef& ref)
 bool SetFSRef(FSRef* ref, const char* posixPath)
 {
     std::size_t length = std::strlen(posixPath);
-    if (length >= sizeof ref->hidden)
-        return false;
+    if (length >= sizeof ref->hidden) return false;
     std::memcpy(ref->hidden, posixPath, length + 1);
     return true;
 }

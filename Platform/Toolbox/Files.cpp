@@ -3,13 +3,13 @@
 #include "FilePaths.h"
 #include "TextUtils.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -44,19 +44,16 @@ bool Normalize(const std::string& path, std::string& out)
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         std::string_view part(path.data() + start, end - start);
-        if (part == "..")
-            return false;
+        if (part == "..") return false;
         if (!part.empty() && part != ".") {
             out += '/';
             out += part;
         }
         start = end + 1;
     }
-    if (out.empty())
-        out = "/";
+    if (out.empty()) out = "/";
     return true;
 }
 
@@ -75,19 +72,17 @@ const FilePaths::Volume* VolumeAt(int index)
 {
     const auto& table = FilePaths::VolumeTable();
     return index >= 0 && static_cast<std::size_t>(index) < table.size() ? &table[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 // The folder ID of an absolute, normalized folder path (2 for a volume root).
 SInt32 FolderID(const std::string& folder)
 {
     const FilePaths::Volume* volume = VolumeAt(FilePaths::VolumeIndexOf(folder));
-    if (volume && volume->root == folder)
-        return Volumes::kRootDirID;
+    if (volume && volume->root == folder) return Volumes::kRootDirID;
     FolderRegistry& registry = Registry();
     auto found = registry.ids.find(folder);
-    if (found != registry.ids.end())
-        return found->second;
+    if (found != registry.ids.end()) return found->second;
     SInt32 id = kFirstRegisteredID + static_cast<SInt32>(registry.paths.size());
     registry.paths.push_back(folder);
     registry.ids.emplace(folder, id);
@@ -116,27 +111,21 @@ void FillVolumeSpec(int index, FSSpec* spec)
 // Appends a relative colon path (":a:b", "a:b" or "name") to a POSIX folder.
 bool AppendRelative(std::string folder, std::string_view relative, std::string& out)
 {
-    if (!relative.empty() && relative[0] == ':')
-        relative.remove_prefix(1);
+    if (!relative.empty() && relative[0] == ':') relative.remove_prefix(1);
     bool trailing = !relative.empty() && relative.back() == ':';
-    if (trailing)
-        relative.remove_suffix(1);
-    if (folder != "/" && folder.back() == '/')
-        folder.pop_back();
+    if (trailing) relative.remove_suffix(1);
+    if (folder != "/" && folder.back() == '/') folder.pop_back();
     out = folder == "/" ? std::string() : folder;
     if (relative.empty()) {
-        if (out.empty())
-            out = "/";
+        if (out.empty()) out = "/";
         return true;
     }
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t end = relative.find(':', start);
-        if (end == std::string_view::npos)
-            end = relative.size();
+        if (end == std::string_view::npos) end = relative.size();
         std::string_view part = relative.substr(start, end - start);
-        if (part.empty() || part == "." || part == ".." || part.size() > FilePaths::kMaxNameBytes)
-            return false;
+        if (part.empty() || part == "." || part == ".." || part.size() > FilePaths::kMaxNameBytes) return false;
         out += '/';
         out += FilePaths::ComponentToPOSIX(part);
         start = end + 1;
@@ -148,23 +137,21 @@ bool AppendRelative(std::string folder, std::string_view relative, std::string& 
 
 OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec)
 {
-    if (!spec)
-        return paramErr;
+    if (!spec) return paramErr;
     std::memset(spec, 0, sizeof *spec);
     std::string path;
-    if (posixPath.empty() || posixPath[0] != '/' || !Normalize(posixPath, path))
-        return bdNamErr;
+    if (posixPath.empty() || posixPath[0] != '/' || !Normalize(posixPath, path)) return bdNamErr;
 
     int volumeIndex;
     std::string resolved;
-    if (IsVolumeRoot(path, &volumeIndex) || (FilePaths::Resolve(path, resolved) && IsVolumeRoot(resolved, &volumeIndex))) {
+    if (IsVolumeRoot(path, &volumeIndex) ||
+        (FilePaths::Resolve(path, resolved) && IsVolumeRoot(resolved, &volumeIndex))) {
         FillVolumeSpec(volumeIndex, spec);
         return noErr;
     }
 
     std::string name = FilePaths::ComponentToColon(LastName(path));
-    if (name.size() > 63)
-        return bdNamErr;
+    if (name.size() > 63) return bdNamErr;
     StringToPascal(name, spec->name, 63);
 
     std::string parent = Parent(path);
@@ -181,8 +168,7 @@ OSErr MakeSpecForPOSIXPath(const std::string& posixPath, FSSpec* spec)
     spec->vRefNum = Volumes::RefNumOfPOSIXPath(realParent.c_str());
     spec->parID = FolderID(realParent);
     std::string entry = (realParent == "/" ? std::string() : realParent) + "/" + LastName(path);
-    if (lstat(entry.c_str(), &st) != 0)
-        return ResultForErrno(errno);
+    if (lstat(entry.c_str(), &st) != 0) return ResultForErrno(errno);
     return noErr;
 }
 
@@ -195,8 +181,7 @@ std::string FolderPath(SInt16 vRefNum, SInt32 dirID)
     }
     const FolderRegistry& registry = Registry();
     SInt32 index = dirID - kFirstRegisteredID;
-    if (index < 0 || static_cast<std::size_t>(index) >= registry.paths.size())
-        return {};
+    if (index < 0 || static_cast<std::size_t>(index) >= registry.paths.size()) return {};
     return registry.paths[static_cast<std::size_t>(index)];
 }
 
@@ -207,11 +192,9 @@ std::string POSIXPathOfSpec(const FSSpec& spec)
         return volume ? volume->root : std::string();
     }
     std::string folder = FolderPath(spec.vRefNum, spec.parID);
-    if (folder.empty())
-        return {};
+    if (folder.empty()) return {};
     std::string out;
-    if (!AppendRelative(folder, PascalToString(spec.name), out))
-        return {};
+    if (!AppendRelative(folder, PascalToString(spec.name), out)) return {};
     return out;
 }
 
@@ -221,8 +204,7 @@ using namespace Files;
 
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec)
 {
-    if (!spec)
-        return paramErr;
+    if (!spec) return paramErr;
     std::string name = PascalToString(fileName);
     bool fullPath = !name.empty() && (name[0] == '/' || (name[0] != ':' && name.find(':') != std::string::npos));
     std::string posix;
@@ -260,18 +242,14 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap, FSCatalogInfo* catalogInfo, HFSUniStr255* outName,
                        FSSpec* fsSpec, FSRef* parentRef)
 {
-    if (!ref)
-        return paramErr;
+    if (!ref) return paramErr;
     const char* path = FSRefPath(*ref);
     struct stat st;
-    if (lstat(path, &st) != 0)
-        return ResultForErrno(errno);
+    if (lstat(path, &st) != 0) return ResultForErrno(errno);
     FSSpec spec;
     OSErr result = MakeSpecForPOSIXPath(path, &spec);
-    if (result != noErr)
-        return result;
-    if (fsSpec)
-        *fsSpec = spec;
+    if (result != noErr) return result;
+    if (fsSpec) *fsSpec = spec;
     if (outName) {
         std::string colonName;
         std::string normalized;
@@ -286,8 +264,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap, FSCatalogInfo* cat
     }
     if (parentRef) {
         std::string normalized;
-        if (!Normalize(path, normalized) || !SetFSRef(parentRef, Parent(normalized).c_str()))
-            return bdNamErr;
+        if (!Normalize(path, normalized) || !SetFSRef(parentRef, Parent(normalized).c_str())) return bdNamErr;
     }
     if (catalogInfo) {
         catalogInfo->nodeFlags = S_ISDIR(st.st_mode) ? kFSNodeIsDirectoryMask : 0;
@@ -300,20 +277,17 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap, FSCatalogInfo* cat
 
 OSErr FSDeleteObject(const FSRef* ref)
 {
-    if (!ref)
-        return paramErr;
+    if (!ref) return paramErr;
     const char* path = FSRefPath(*ref);
     struct stat st;
-    if (lstat(path, &st) != 0)
-        return ResultForErrno(errno);
+    if (lstat(path, &st) != 0) return ResultForErrno(errno);
     int rc = S_ISDIR(st.st_mode) ? rmdir(path) : unlink(path);
     return rc == 0 ? OSErr(noErr) : ResultForErrno(errno);
 }
 
 OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock)
 {
-    if (!paramBlock)
-        return paramErr;
+    if (!paramBlock) return paramErr;
     HFileInfo& file = paramBlock->hFileInfo;
     auto finish = [&file](OSErr result) {
         file.ioResult = result;
@@ -322,34 +296,27 @@ OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock)
 
     if (file.ioFDirIndex == 0) {
         std::string name = PascalToString(file.ioNamePtr);
-        if (name.empty())
-            return finish(bdNamErr);
+        if (name.empty()) return finish(bdNamErr);
         std::string path;
         if (name[0] == '/' || (name[0] != ':' && name.find(':') != std::string::npos)) {
             FilePaths::PathError error;
             std::optional<std::string> mapped = FilePaths::ToPOSIX(name, &error);
-            if (!mapped)
-                return finish(error == FilePaths::PathError::UnknownVolume ? nsvErr : bdNamErr);
+            if (!mapped) return finish(error == FilePaths::PathError::UnknownVolume ? nsvErr : bdNamErr);
             path = std::move(*mapped);
         } else {
             std::string folder = FolderPath(file.ioVRefNum, file.ioDirID);
-            if (folder.empty())
-                return finish(dirNFErr);
-            if (!AppendRelative(folder, name, path))
-                return finish(bdNamErr);
+            if (folder.empty()) return finish(dirNFErr);
+            if (!AppendRelative(folder, name, path)) return finish(bdNamErr);
         }
         std::string normalized;
-        if (!Normalize(path, normalized))
-            return finish(bdNamErr);
+        if (!Normalize(path, normalized)) return finish(bdNamErr);
         struct stat st;
-        if (lstat(normalized.c_str(), &st) != 0)
-            return finish(ResultForErrno(errno));
+        if (lstat(normalized.c_str(), &st) != 0) return finish(ResultForErrno(errno));
         bool folder = S_ISDIR(st.st_mode);
         file.ioFlAttrib = folder ? 0x10 : 0;
         file.ioFlLgLen = folder ? 0 : st.st_size;
         std::string real;
-        if (!FilePaths::Resolve(normalized, real))
-            real = normalized;
+        if (!FilePaths::Resolve(normalized, real)) real = normalized;
         file.ioVRefNum = Volumes::RefNumOfPOSIXPath(real.c_str());
         if (folder) {
             file.ioDirID = FolderID(real);
@@ -364,8 +331,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock)
         DirInfo& dir = paramBlock->dirInfo;
         std::string folder = FolderPath(dir.ioVRefNum, dir.ioDrDirID);
         struct stat st;
-        if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return finish(dirNFErr);
+        if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return finish(dirNFErr);
         int volumeIndex;
         std::string name;
         if (IsVolumeRoot(folder, &volumeIndex)) {
@@ -379,8 +345,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec* paramBlock)
         }
         dir.ioVRefNum = Volumes::RefNumForIndex(volumeIndex);
         dir.ioFlAttrib = 0x10;
-        if (dir.ioNamePtr)
-            StringToPascal(name, dir.ioNamePtr, 255);
+        if (dir.ioNamePtr) StringToPascal(name, dir.ioNamePtr, 255);
         return finish(noErr);
     }
     return finish(paramErr);

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-typedef std::uint8_t  UInt8;
-typedef std::int8_t   SInt8;
+typedef std::uint8_t UInt8;
+typedef std::int8_t SInt8;
 typedef std::uint16_t UInt16;
-typedef std::int16_t  SInt16;
+typedef std::int16_t SInt16;
 typedef std::uint32_t UInt32;
-typedef std::int32_t  SInt32;
+typedef std::int32_t SInt32;
 typedef std::uint64_t UInt64;
-typedef std::int64_t  SInt64;
+typedef std::int64_t SInt64;
 
 typedef unsigned char Boolean;
 typedef SInt16 OSErr;
@@ -27,15 +27,15 @@ typedef SInt16 ResIDT;
 typedef UInt32 ClassIDT;
 typedef UInt16 UniChar;
 
-typedef char*   Ptr;
-typedef Ptr*    Handle;
+typedef char* Ptr;
+typedef Ptr* Handle;
 
 // Counted (length-prefixed) strings: byte 0 holds the length.
 typedef unsigned char Str255[256];
 typedef unsigned char Str63[64];
 typedef unsigned char Str31[32];
 typedef unsigned char Str15[16];
-typedef unsigned char*       StringPtr;
+typedef unsigned char* StringPtr;
 typedef const unsigned char* ConstStringPtr;
 typedef const unsigned char* ConstStr255Param;
 typedef const unsigned char* ConstStr63Param;
@@ -68,31 +68,31 @@ struct RGBColor {
 inline constexpr std::nullptr_t nil = nullptr;
 
 enum : OSErr {
-    noErr        = 0,
-    paramErr     = -50,
-    memFullErr   = -108,
+    noErr = 0,
+    paramErr = -50,
+    memFullErr = -108,
     nilHandleErr = -109,
-    memWZErr     = -111,
-    nsvErr       = -35,   // no such volume
-    ioErr        = -36,
-    bdNamErr     = -37,   // bad name
-    fnOpnErr     = -38,
-    eofErr       = -39,
-    posErr       = -40,
-    dskFulErr    = -34,
-    wPrErr       = -44,   // write-protected
-    fnfErr       = -43,   // file not found
-    dupFNErr     = -48,
-    opWrErr      = -49,
-    permErr      = -54,
-    dirNFErr     = -120,
-    resNotFound  = -192,
+    memWZErr = -111,
+    nsvErr = -35,  // no such volume
+    ioErr = -36,
+    bdNamErr = -37,  // bad name
+    fnOpnErr = -38,
+    eofErr = -39,
+    posErr = -40,
+    dskFulErr = -34,
+    wPrErr = -44,  // write-protected
+    fnfErr = -43,  // file not found
+    dupFNErr = -48,
+    opWrErr = -49,
+    permErr = -54,
+    dirNFErr = -120,
+    resNotFound = -192,
     userCanceledErr = -128
 };
 
 // Packs four characters into a code the way the program's literals ('nilP') do.
 constexpr FourCharCode FOUR_CHAR_CODE(const char (&s)[5])
 {
-    return (FourCharCode(UInt8(s[0])) << 24) | (FourCharCode(UInt8(s[1])) << 16) |
-           (FourCharCode(UInt8(s[2])) << 8) | FourCharCode(UInt8(s[3]));
+    return (FourCharCode(UInt8(s[0])) << 24) | (FourCharCode(UInt8(s[1])) << 16) | (FourCharCode(UInt8(s[2])) << 8) |
+           FourCharCode(UInt8(s[3]));
 }

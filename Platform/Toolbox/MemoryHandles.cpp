@@ -38,8 +38,7 @@ Ptr AllocateData(Size byteCount)
 {
     void* p = nullptr;
     if (size_t(byteCount) >= kPageSize) {
-        if (posix_memalign(&p, kPageSize, size_t(byteCount)) != 0)
-            p = nullptr;
+        if (posix_memalign(&p, kPageSize, size_t(byteCount)) != 0) p = nullptr;
     } else {
         p = std::malloc(std::max<size_t>(size_t(byteCount), 1));
     }
@@ -48,22 +47,19 @@ Ptr AllocateData(Size byteCount)
 
 bool Resize(MasterBlock& block, Size newSize)
 {
-    if (newSize < 0)
-        return SetMemError(paramErr), false;
+    if (newSize < 0) return SetMemError(paramErr), false;
     const bool locked = (block.state & kHandleLockedMask) != 0;
     const bool fits = newSize <= block.capacity;
     // A block much larger than needed is given back when the handle may move.
-    const bool wasteful = !locked && size_t(newSize) * 2 < size_t(block.capacity) &&
-                          size_t(block.capacity) > kPageSize;
+    const bool wasteful = !locked && size_t(newSize) * 2 < size_t(block.capacity) && size_t(block.capacity) > kPageSize;
     if (fits && !wasteful) {
         block.size = newSize;
         return SetMemError(noErr), true;
     }
-    if (!fits && locked)
-        return SetMemError(memFullErr), false;
+    if (!fits && locked) return SetMemError(memFullErr), false;
     Ptr data = AllocateData(newSize);
     if (data == nullptr) {
-        if (fits) {   // shrinking in place is always possible
+        if (fits) {  // shrinking in place is always possible
             block.size = newSize;
             return SetMemError(noErr), true;
         }
@@ -79,18 +75,15 @@ bool Resize(MasterBlock& block, Size newSize)
 
 Handle NewHandleImpl(Size byteCount, bool clear)
 {
-    if (byteCount < 0)
-        return SetMemError(paramErr), nullptr;
+    if (byteCount < 0) return SetMemError(paramErr), nullptr;
     auto* block = new (std::nothrow) MasterBlock{nullptr, byteCount, std::max<Size>(byteCount, 1), 0};
-    if (block == nullptr)
-        return SetMemError(memFullErr), nullptr;
+    if (block == nullptr) return SetMemError(memFullErr), nullptr;
     block->data = AllocateData(byteCount);
     if (block->data == nullptr) {
         delete block;
         return SetMemError(memFullErr), nullptr;
     }
-    if (clear)
-        std::memset(block->data, 0, size_t(byteCount));
+    if (clear) std::memset(block->data, 0, size_t(byteCount));
     SetMemError(noErr);
     return &block->data;
 }
@@ -99,7 +92,7 @@ Handle NewHandleImpl(Size byteCount, bool clear)
 // page or more get a whole page in front, so that their data starts on a page boundary.
 struct PtrHeader {
     SInt64 size;
-    UInt64 offset;   // from the allocation's start to the data
+    UInt64 offset;  // from the allocation's start to the data
 };
 static_assert(sizeof(PtrHeader) == 16);
 
@@ -110,27 +103,23 @@ PtrHeader* HeaderOf(Ptr p)
 
 Ptr NewPtrImpl(Size byteCount, bool clear)
 {
-    if (byteCount < 0)
-        return SetMemError(paramErr), nullptr;
+    if (byteCount < 0) return SetMemError(paramErr), nullptr;
     const size_t offset = size_t(byteCount) >= kPageSize ? kPageSize : sizeof(PtrHeader);
     void* base = nullptr;
     if (offset == kPageSize) {
-        if (posix_memalign(&base, kPageSize, offset + size_t(byteCount)) != 0)
-            base = nullptr;
+        if (posix_memalign(&base, kPageSize, offset + size_t(byteCount)) != 0) base = nullptr;
     } else {
         base = std::malloc(offset + size_t(byteCount));
     }
-    if (base == nullptr)
-        return SetMemError(memFullErr), nullptr;
+    if (base == nullptr) return SetMemError(memFullErr), nullptr;
     Ptr p = static_cast<Ptr>(base) + offset;
     *HeaderOf(p) = PtrHeader{byteCount, offset};
-    if (clear)
-        std::memset(p, 0, size_t(byteCount));
+    if (clear) std::memset(p, 0, size_t(byteCount));
     SetMemError(noErr);
     return p;
 }
 
-} // namespace
+}  // namespace
 
 void InitializeHeap(SInt16 masterPointerBlocks)
 {
@@ -167,8 +156,7 @@ void DisposeHandle(Handle h)
 
 Size GetHandleSize(Handle h)
 {
-    if (h == nullptr)
-        return SetMemError(nilHandleErr), 0;
+    if (h == nullptr) return SetMemError(nilHandleErr), 0;
     SetMemError(noErr);
     return BlockOf(h)->size;
 }
@@ -204,8 +192,7 @@ void HUnlock(Handle h)
 
 SInt8 HGetState(Handle h)
 {
-    if (h == nullptr)
-        return SetMemError(nilHandleErr), 0;
+    if (h == nullptr) return SetMemError(nilHandleErr), 0;
     SetMemError(noErr);
     return BlockOf(h)->state;
 }
@@ -222,28 +209,22 @@ void HSetState(Handle h, SInt8 flags)
 
 OSErr PtrToHand(const void* srcPtr, Handle* dstHndl, Size size)
 {
-    if (dstHndl == nullptr)
-        return SetMemError(paramErr);
+    if (dstHndl == nullptr) return SetMemError(paramErr);
     *dstHndl = nullptr;
-    if (size < 0 || (srcPtr == nullptr && size > 0))
-        return SetMemError(paramErr);
+    if (size < 0 || (srcPtr == nullptr && size > 0)) return SetMemError(paramErr);
     Handle h = NewHandle(size);
-    if (h == nullptr)
-        return MemError();
-    if (size > 0)
-        std::memcpy(*h, srcPtr, size_t(size));
+    if (h == nullptr) return MemError();
+    if (size > 0) std::memcpy(*h, srcPtr, size_t(size));
     *dstHndl = h;
     return SetMemError(noErr);
 }
 
 long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2, long len2)
 {
-    if (h == nullptr)
-        return SetMemError(nilHandleErr), -1;
+    if (h == nullptr) return SetMemError(nilHandleErr), -1;
     MasterBlock& block = *BlockOf(h);
     const long size = block.size;
-    if (offset < 0 || offset > size)
-        return SetMemError(paramErr), -1;
+    if (offset < 0 || offset > size) return SetMemError(paramErr), -1;
     len1 = std::max(len1, 0L);
     len2 = std::max(len2, 0L);
 
@@ -253,15 +234,12 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
         targetLength = std::min(len1, size - offset);
     } else if (len1 > 0) {
         const char* pattern = static_cast<const char*>(ptr1);
-        const char* found = std::search(block.data + offset, block.data + size, pattern,
-                                        pattern + len1);
-        if (found == block.data + size)
-            return SetMemError(noErr), -1;
+        const char* found = std::search(block.data + offset, block.data + size, pattern, pattern + len1);
+        if (found == block.data + size) return SetMemError(noErr), -1;
         targetStart = long(found - block.data);
         targetLength = len1;
     }
-    if (ptr2 == nullptr)
-        return SetMemError(noErr), targetStart;
+    if (ptr2 == nullptr) return SetMemError(noErr), targetStart;
 
     // The replacement may come from this very block, which the resize may move or the
     // shift overwrite: take a copy first in that case.
@@ -269,11 +247,9 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
     Ptr copy = nullptr;
     const auto from = reinterpret_cast<std::uintptr_t>(source);
     const auto blockStart = reinterpret_cast<std::uintptr_t>(block.data);
-    if (len2 > 0 && from < blockStart + std::uintptr_t(block.capacity) &&
-        from + std::uintptr_t(len2) > blockStart) {
+    if (len2 > 0 && from < blockStart + std::uintptr_t(block.capacity) && from + std::uintptr_t(len2) > blockStart) {
         copy = NewPtr(Size(len2));
-        if (copy == nullptr)
-            return -1;
+        if (copy == nullptr) return -1;
         std::memcpy(copy, source, size_t(len2));
         source = copy;
     }
@@ -282,25 +258,21 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
     const long tailLength = size - tailStart;
     const long newSize = size - targetLength + len2;
     if (newSize > 0x7FFFFFFFL) {
-        if (copy)
-            DisposePtr(copy);
+        if (copy) DisposePtr(copy);
         return SetMemError(memFullErr), -1;
     }
     if (newSize > size) {
         if (!Resize(block, Size(newSize))) {
-            if (copy)
-                DisposePtr(copy);
+            if (copy) DisposePtr(copy);
             return -1;
         }
         std::memmove(block.data + targetStart + len2, block.data + tailStart, size_t(tailLength));
     } else {
         std::memmove(block.data + targetStart + len2, block.data + tailStart, size_t(tailLength));
-        Resize(block, Size(newSize));   // shrinking never fails
+        Resize(block, Size(newSize));  // shrinking never fails
     }
-    if (len2 > 0)
-        std::memcpy(block.data + targetStart, source, size_t(len2));
-    if (copy)
-        DisposePtr(copy);
+    if (len2 > 0) std::memcpy(block.data + targetStart, source, size_t(len2));
+    if (copy) DisposePtr(copy);
     SetMemError(noErr);
     return targetStart + len2;
 }
@@ -327,16 +299,14 @@ void DisposePtr(Ptr p)
 
 Size GetPtrSize(Ptr p)
 {
-    if (p == nullptr)
-        return SetMemError(paramErr), 0;
+    if (p == nullptr) return SetMemError(paramErr), 0;
     SetMemError(noErr);
     return Size(HeaderOf(p)->size);
 }
 
 void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount)
 {
-    if (byteCount > 0)
-        std::memmove(destPtr, srcPtr, size_t(byteCount));
+    if (byteCount > 0) std::memmove(destPtr, srcPtr, size_t(byteCount));
 }
 
 void BlockMove(const void* srcPtr, void* destPtr, Size byteCount)

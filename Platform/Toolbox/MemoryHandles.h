@@ -15,16 +15,8 @@
 #include "MacTypes.h"
 
 // The handle state bits of HGetState / HSetState.
-enum : SInt8 {
-    kHandleIsResourceBit = 5,
-    kHandlePurgeableBit = 6,
-    kHandleLockedBit = 7
-};
-enum : SInt8 {
-    kHandleLockedMask = SInt8(0x80),
-    kHandlePurgeableMask = 0x40,
-    kHandleIsResourceMask = 0x20
-};
+enum : SInt8 { kHandleIsResourceBit = 5, kHandlePurgeableBit = 6, kHandleLockedBit = 7 };
+enum : SInt8 { kHandleLockedMask = SInt8(0x80), kHandlePurgeableMask = 0x40, kHandleIsResourceMask = 0x20 };
 
 // The heap needs no preparation; the call exists for the program's start-up.
 void InitializeHeap(SInt16 masterPointerBlocks);

@@ -35,7 +35,7 @@
 struct MenuItemRecord {
     std::string text;
     CommandT command = 0;
-    UInt16 mark = 0;        // 0: none; checkMark: ticked; else the mark character
+    UInt16 mark = 0;  // 0: none; checkMark: ticked; else the mark character
     char keyEquivalent = 0;
     bool enabled = true;
     bool separator = false;

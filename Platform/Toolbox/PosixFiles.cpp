@@ -3,15 +3,15 @@
 #include "Clocks.h"
 #include "FilePaths.h"
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 
 namespace posix {
 namespace {
@@ -22,7 +22,7 @@ struct NoCacheEntry {
     int fd = -1;
     CacheMode mode = CacheMode::Cached;
     bool append = false;
-    off_t offset = 0;          // the descriptor's file offset, kept by our calls
+    off_t offset = 0;  // the descriptor's file offset, kept by our calls
     std::uint32_t memAlign = 4096;
     std::uint32_t offsetAlign = 4096;
 };
@@ -40,11 +40,9 @@ long PageSize()
 
 NoCacheEntry* Find(int fd)
 {
-    if (gInUse == 0 || fd < 0)
-        return nullptr;
+    if (gInUse == 0 || fd < 0) return nullptr;
     for (NoCacheEntry& entry : gEntries)
-        if (entry.fd == fd)
-            return &entry;
+        if (entry.fd == fd) return &entry;
     return nullptr;
 }
 
@@ -64,16 +62,14 @@ std::optional<std::string> MapPath(const char* path)
     }
     FilePaths::PathError error;
     std::optional<std::string> mapped = FilePaths::ToPOSIX(path, &error);
-    if (!mapped)
-        errno = FilePaths::ErrnoFor(error);
+    if (!mapped) errno = FilePaths::ErrnoFor(error);
     return mapped;
 }
 
 // Drops the cached pages of a byte range, widened to whole pages.
 void DropRange(int fd, off_t offset, off_t length)
 {
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     off_t page = PageSize();
     off_t start = offset - offset % page;
     off_t end = offset + length;
@@ -84,8 +80,7 @@ void DropRange(int fd, off_t offset, off_t length)
 bool SetDirectFlag(int fd, bool on)
 {
     int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0)
-        return false;
+    if (flags < 0) return false;
     int wanted = on ? (flags | O_DIRECT) : (flags & ~O_DIRECT);
     return wanted == flags || ::fcntl(fd, F_SETFL, wanted) == 0;
 }
@@ -99,10 +94,8 @@ bool MeetsAlignment(const NoCacheEntry& entry, const void* buffer, size_t count)
 int EnableNoCache(int fd)
 {
     struct ::stat st;
-    if (::fstat(fd, &st) != 0)
-        return -1;
-    if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
-        return 0;  // pipes and the like have no cache to bypass
+    if (::fstat(fd, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return 0;  // pipes and the like have no cache to bypass
     NoCacheEntry* entry = Find(fd);
     if (!entry) {
         for (NoCacheEntry& slot : gEntries)
@@ -150,10 +143,8 @@ int EnableNoCache(int fd)
 int DisableNoCache(int fd)
 {
     NoCacheEntry* entry = Find(fd);
-    if (!entry)
-        return 0;
-    if (entry->mode == CacheMode::Direct)
-        SetDirectFlag(fd, false);
+    if (!entry) return 0;
+    if (entry->mode == CacheMode::Direct) SetDirectFlag(fd, false);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_NORMAL);
     Release(entry);
     return 0;
@@ -164,8 +155,7 @@ ssize_t ColdTransfer(NoCacheEntry& entry, bool isWrite, void* buffer, size_t cou
 {
     off_t start = entry.offset;
     ssize_t moved = isWrite ? ::write(entry.fd, buffer, count) : ::read(entry.fd, buffer, count);
-    if (moved < 0)
-        return moved;
+    if (moved < 0) return moved;
     if (isWrite && moved > 0 && ::fdatasync(entry.fd) != 0) {
         int error = errno;
         entry.offset = start + moved;
@@ -186,18 +176,15 @@ ssize_t Transfer(int fd, bool isWrite, void* buffer, size_t count)
         off_t end = ::lseek(fd, 0, SEEK_END);
         entry->offset = end < 0 ? entry->offset : end;
     }
-    if (entry->mode == CacheMode::ColdBuffered)
-        return ColdTransfer(*entry, isWrite, buffer, count);
+    if (entry->mode == CacheMode::ColdBuffered) return ColdTransfer(*entry, isWrite, buffer, count);
 
     if (MeetsAlignment(*entry, buffer, count)) {
         ssize_t moved = isWrite ? ::write(fd, buffer, count) : ::read(fd, buffer, count);
-        if (moved > 0)
-            entry->offset += moved;
+        if (moved > 0) entry->offset += moved;
         return moved;
     }
     // This transfer cannot go direct: do it cold-buffered, then restore O_DIRECT.
-    if (!SetDirectFlag(fd, false))
-        return -1;
+    if (!SetDirectFlag(fd, false)) return -1;
     ssize_t moved = ColdTransfer(*entry, isWrite, buffer, count);
     int error = errno;
     SetDirectFlag(fd, true);
@@ -210,16 +197,13 @@ ssize_t Transfer(int fd, bool isWrite, void* buffer, size_t count)
 int open(const char* path, int flags, mode_t mode)
 {
     std::optional<std::string> mapped = MapPath(path);
-    if (!mapped)
-        return -1;
-    if (flags & (O_CREAT | O_TRUNC))
-        flags |= O_NOFOLLOW;
+    if (!mapped) return -1;
+    if (flags & (O_CREAT | O_TRUNC)) flags |= O_NOFOLLOW;
     // Never wait in the kernel for a special file (a FIFO without a writer blocks for
     // good): open without blocking, keep only what is a regular file or a block device,
     // then give the descriptor the blocking mode the caller asked for.
     int fd = ::open(mapped->c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode & 0666);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct ::stat st;
     int refusal = 0;
     if (::fstat(fd, &st) != 0)
@@ -230,8 +214,7 @@ int open(const char* path, int flags, mode_t mode)
         refusal = ENXIO;  // what the kernel says for a socket or a FIFO without a reader
     else if (!(flags & O_NONBLOCK)) {
         int status = ::fcntl(fd, F_GETFL);
-        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-            refusal = errno;
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) refusal = errno;
     }
     if (refusal != 0) {
         ::close(fd);
@@ -260,8 +243,7 @@ off_t lseek(int fd, off_t offset, int whence)
 {
     off_t result = ::lseek(fd, offset, whence);
     if (result >= 0)
-        if (NoCacheEntry* entry = Find(fd))
-            entry->offset = result;
+        if (NoCacheEntry* entry = Find(fd)) entry->offset = result;
     return result;
 }
 
@@ -278,8 +260,7 @@ int fcntl(int fd, int cmd)
 
 int fcntl(int fd, int cmd, int arg)
 {
-    if (cmd == F_NOCACHE)
-        return arg ? EnableNoCache(fd) : DisableNoCache(fd);
+    if (cmd == F_NOCACHE) return arg ? EnableNoCache(fd) : DisableNoCache(fd);
     return ::fcntl(fd, cmd, arg);
 }
 
@@ -310,11 +291,9 @@ FILE* fopen(const char* path, const char* mode)
         flags |= O_CREAT | O_TRUNC;
     else if (mode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
-    if (exclusive && mode[0] != 'r')
-        flags |= O_EXCL;
+    if (exclusive && mode[0] != 'r') flags |= O_EXCL;
     int fd = open(path, flags, 0666);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     char streamMode[3] = {mode[0], plus ? '+' : '\0', '\0'};
     FILE* stream = ::fdopen(fd, streamMode);
     if (!stream) {
@@ -377,8 +356,7 @@ int fsetpos(FILE* stream, const fpos_t* position)
 int fgetpos(FILE* stream, fpos_t* position)
 {
     off_t at = ::ftello(stream);
-    if (at < 0 || !position)
-        return -1;
+    if (at < 0 || !position) return -1;
     *position = at;
     return 0;
 }
@@ -452,11 +430,9 @@ time_t time(time_t* out)
 bool IdentityOf(int fd, FileIdentity& identity)
 {
     struct ::stat st;
-    if (::fstat(fd, &st) != 0)
-        return false;
+    if (::fstat(fd, &st) != 0) return false;
     int generation = 0;
-    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0)
-        generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0) generation = 0;
     identity.device = st.st_dev;
     identity.inode = st.st_ino;
     identity.generation = static_cast<unsigned int>(generation);
@@ -479,8 +455,7 @@ void* AllocateTransferBuffer(size_t size)
     size_t page = static_cast<size_t>(PageSize());
     size_t rounded = size == 0 ? page : (size + page - 1) / page * page;
     void* buffer = std::aligned_alloc(page, rounded);
-    if (buffer)
-        std::memset(buffer, 0, rounded);
+    if (buffer) std::memset(buffer, 0, rounded);
     return buffer;
 }
 

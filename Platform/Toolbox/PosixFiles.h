@@ -29,14 +29,14 @@
 //  - time() reads the layer's whole-second clock, so a test clock drives it.
 #pragma once
 
-#include <cstdarg>
-#include <cstddef>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <ctime>
 
 #ifndef F_NOCACHE
 #define F_NOCACHE 48
@@ -114,6 +114,7 @@ public:
     void* data() const { return data_; }
     size_t size() const { return size_; }
     explicit operator bool() const { return data_ != nullptr; }
+
 private:
     void* data_;
     size_t size_;

@@ -13,29 +13,40 @@ namespace QuickDraw {
 
 struct DrawTextRecord {
     GrafPtr port;
-    std::string text;   // the bytes drawn (UTF-8)
-    Point where;        // the baseline's start, in the port's local coordinates
-    Point global;       // the same point in the port's global coordinates
+    std::string text;  // the bytes drawn (UTF-8)
+    Point where;       // the baseline's start, in the port's local coordinates
+    Point global;      // the same point in the port's global coordinates
     SInt16 font;
-    SInt16 size;        // as the port holds it (0 = the default size)
+    SInt16 size;  // as the port holds it (0 = the default size)
     Style face;
     RGBColor color;
-    SInt16 width;       // how far the pen advanced
+    SInt16 width;  // how far the pen advanced
 };
 
 enum class ShapeKind {
-    Line, FrameRect, PaintRect, EraseRect, InvertRect, FrameRoundRect, PaintRoundRect,
-    FrameOval, PaintOval, EraseOval, FramePoly, PaintPoly, CopyBits
+    Line,
+    FrameRect,
+    PaintRect,
+    EraseRect,
+    InvertRect,
+    FrameRoundRect,
+    PaintRoundRect,
+    FrameOval,
+    PaintOval,
+    EraseOval,
+    FramePoly,
+    PaintPoly,
+    CopyBits
 };
 
 struct DrawShapeRecord {
     GrafPtr port;
     ShapeKind kind;
-    Rect rect;      // the shape's rectangle (a line's or polygon's bounding box), local
-    Point from;     // lines: the start and end points, local
+    Rect rect;   // the shape's rectangle (a line's or polygon's bounding box), local
+    Point from;  // lines: the start and end points, local
     Point to;
-    Point penSize;  // h = width, v = height
-    RGBColor color; // the colour used (the back colour for erasing)
+    Point penSize;   // h = width, v = height
+    RGBColor color;  // the colour used (the back colour for erasing)
 };
 
 class DrawRecorder {
@@ -54,7 +65,11 @@ public:
     void RecordText(const DrawTextRecord& record) override { texts.push_back(record); }
     bool WantsShapes() const override { return mWithShapes; }
     void RecordShape(const DrawShapeRecord& record) override { shapes.push_back(record); }
-    void Clear() { texts.clear(); shapes.clear(); }
+    void Clear()
+    {
+        texts.clear();
+        shapes.clear();
+    }
 
     std::vector<DrawTextRecord> texts;
     std::vector<DrawShapeRecord> shapes;

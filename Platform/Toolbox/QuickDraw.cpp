@@ -37,15 +37,15 @@ QuickDraw::DrawRecorder* RecorderOf(GrafPort* port)
     return port->recorder ? port->recorder : gGlobalRecorder;
 }
 
-void RecordShape(GrafPort* port, QuickDraw::ShapeKind kind, const Rect& r, const RGBColor& color,
-                 Point from = {0, 0}, Point to = {0, 0})
+void RecordShape(GrafPort* port, QuickDraw::ShapeKind kind, const Rect& r, const RGBColor& color, Point from = {0, 0},
+                 Point to = {0, 0})
 {
     QuickDraw::DrawRecorder* rec = RecorderOf(port);
     if (rec == nullptr || !rec->WantsShapes()) {
         return;
     }
-    QuickDraw::DrawShapeRecord record{port, kind, r, from, to,
-                                 Point{SInt16(port->penHeight), SInt16(port->penWidth)}, color};
+    QuickDraw::DrawShapeRecord record{port, kind, r, from, to, Point{SInt16(port->penHeight), SInt16(port->penWidth)},
+                                      color};
     rec->RecordShape(record);
 }
 
@@ -151,8 +151,7 @@ void StrokeLine(GrafPort* port, int h1, int v1, int h2, int v2, PixelColor rgb)
         return;
     }
     if (h1 == h2 || v1 == v2) {
-        FillLocal(port, std::min(h1, h2), std::min(v1, v2), std::max(h1, h2) + pw,
-                  std::max(v1, v2) + ph, rgb);
+        FillLocal(port, std::min(h1, h2), std::min(v1, v2), std::max(h1, h2) + pw, std::max(v1, v2) + ph, rgb);
         return;
     }
     const int dx = std::abs(h2 - h1);
@@ -219,8 +218,7 @@ void DrawTextBytes(GrafPort* port, const char* bytes, int count)
     port->penH += width;
 }
 
-template <typename F>
-void WithPort(F&& f)
+template <typename F> void WithPort(F&& f)
 {
     if (gCurrent != nullptr) {
         f(gCurrent);
@@ -367,7 +365,10 @@ StPortState::~StPortState()
 
 // Ports.
 
-void SetPort(GrafPtr port) { gCurrent = port; }
+void SetPort(GrafPtr port)
+{
+    gCurrent = port;
+}
 void GetPort(GrafPtr* outPort)
 {
     if (outPort) *outPort = gCurrent;
@@ -377,8 +378,14 @@ void GetGWorld(CGrafPtr* outPort, GDHandle* outDevice)
     if (outPort) *outPort = gCurrent;
     if (outDevice) *outDevice = &gMainDeviceHandle;
 }
-void SetGWorld(CGrafPtr port, GDHandle) { gCurrent = port; }
-GDHandle GetGDevice() { return &gMainDeviceHandle; }
+void SetGWorld(CGrafPtr port, GDHandle)
+{
+    gCurrent = port;
+}
+GDHandle GetGDevice()
+{
+    return &gMainDeviceHandle;
+}
 
 // Coordinates. A port's local coordinates are its image's (in QuickDraw pixels) plus its
 // origin; its global coordinates are the image's own, so for a window's port they are the
@@ -466,8 +473,7 @@ void LineTo(SInt16 h, SInt16 v)
             const Point from{SInt16(p->penV), SInt16(p->penH)};
             RecordShape(p, QuickDraw::ShapeKind::Line,
                         MakeRect(std::min<int>(from.v, v), std::min<int>(from.h, h),
-                                 std::max<int>(from.v, v) + p->penHeight,
-                                 std::max<int>(from.h, h) + p->penWidth),
+                                 std::max<int>(from.v, v) + p->penHeight, std::max<int>(from.h, h) + p->penWidth),
                         p->fore, from, Point{v, h});
             StrokeLine(p, p->penH, p->penV, h, v, ToPixel(p->fore));
         }
@@ -509,14 +515,22 @@ namespace {
 RGBColor ClassicColor(SInt32 c)
 {
     switch (c) {
-    case whiteColor: return {0xFFFF, 0xFFFF, 0xFFFF};
-    case redColor: return {0xFFFF, 0, 0};
-    case greenColor: return {0, 0xFFFF, 0};
-    case blueColor: return {0, 0, 0xFFFF};
-    case 273: return {0, 0xFFFF, 0xFFFF};  // cyan
-    case 137: return {0xFFFF, 0, 0xFFFF};  // magenta
-    case 69: return {0xFFFF, 0xFFFF, 0};   // yellow
-    default: return {0, 0, 0};
+    case whiteColor:
+        return {0xFFFF, 0xFFFF, 0xFFFF};
+    case redColor:
+        return {0xFFFF, 0, 0};
+    case greenColor:
+        return {0, 0xFFFF, 0};
+    case blueColor:
+        return {0, 0, 0xFFFF};
+    case 273:
+        return {0, 0xFFFF, 0xFFFF};  // cyan
+    case 137:
+        return {0xFFFF, 0, 0xFFFF};  // magenta
+    case 69:
+        return {0xFFFF, 0xFFFF, 0};  // yellow
+    default:
+        return {0, 0, 0};
     }
 }
 }  // namespace
@@ -790,13 +804,11 @@ void GetFontInfo(FontInfo* outInfo)
 
 // Off-screen worlds and copying.
 
-QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, CTabHandle,
-                GDHandle, GWorldFlags)
+QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, CTabHandle, GDHandle, GWorldFlags)
 {
     if (outWorld == nullptr) return paramErr;
     *outWorld = nullptr;
-    if (boundsRect == nullptr || boundsRect->right <= boundsRect->left ||
-        boundsRect->bottom <= boundsRect->top) {
+    if (boundsRect == nullptr || boundsRect->right <= boundsRect->left || boundsRect->bottom <= boundsRect->top) {
         return paramErr;
     }
     if (pixelDepth != 0 && pixelDepth != 32 && pixelDepth != 24) {
@@ -807,8 +819,8 @@ QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, 
     const int ratio = gCurrent ? gCurrent->ratio : 1;
     const int w = (boundsRect->right - boundsRect->left) * ratio;
     const int h = (boundsRect->bottom - boundsRect->top) * ratio;
-    std::unique_ptr<Host::Surface> surface = gCurrent && gCurrent->surface ? gCurrent->surface->NewLike(w, h)
-                                                                           : Host::NewSurface(w, h);
+    std::unique_ptr<Host::Surface> surface =
+        gCurrent && gCurrent->surface ? gCurrent->surface->NewLike(w, h) : Host::NewSurface(w, h);
     if (surface == nullptr) {
         return memFullErr;
     }
@@ -834,7 +846,10 @@ PixMapHandle GetGWorldPixMap(GWorldPtr world)
     return world ? &world->pixPtr : nullptr;
 }
 
-Boolean LockPixels(PixMapHandle pm) { return pm != nullptr; }
+Boolean LockPixels(PixMapHandle pm)
+{
+    return pm != nullptr;
+}
 void UnlockPixels(PixMapHandle) {}
 
 const BitMap* GetPortBitMapForCopyBits(CGrafPtr port)
@@ -842,18 +857,17 @@ const BitMap* GetPortBitMapForCopyBits(CGrafPtr port)
     return port ? &port->bits : nullptr;
 }
 
-void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect,
-              SInt16 mode, RgnHandle)
+void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, SInt16 mode,
+              RgnHandle)
 {
     if (!srcBits || !dstBits || !srcRect || !dstRect) return;
     GrafPort* src = srcBits->port;
     GrafPort* dst = dstBits->port;
-    if (!src || !dst || !src->surface || !dst->surface || src->surface->Width() <= 0 ||
-        dst->surface->Width() <= 0) {
+    if (!src || !dst || !src->surface || !dst->surface || src->surface->Width() <= 0 || dst->surface->Width() <= 0) {
         return;
     }
-    if (srcRect->right <= srcRect->left || srcRect->bottom <= srcRect->top ||
-        dstRect->right <= dstRect->left || dstRect->bottom <= dstRect->top) {
+    if (srcRect->right <= srcRect->left || srcRect->bottom <= srcRect->top || dstRect->right <= dstRect->left ||
+        dstRect->bottom <= dstRect->top) {
         return;
     }
     RecordShape(dst, QuickDraw::ShapeKind::CopyBits, *dstRect, dst->fore);
@@ -871,8 +885,7 @@ Rect* GetPortBounds(CGrafPtr port, Rect* outRect)
         *outRect = Rect{0, 0, 0, 0};
         return outRect;
     }
-    *outRect = MakeRect(port->originV, port->originH,
-                        port->originV + port->surface->Height() / port->ratio,
+    *outRect = MakeRect(port->originV, port->originH, port->originV + port->surface->Height() / port->ratio,
                         port->originH + port->surface->Width() / port->ratio);
     return outRect;
 }

@@ -108,13 +108,13 @@ void GetFontInfo(FontInfo* outInfo);
 // source (in its local coordinates) onto dstRect of the destination (in its own), clipped
 // to the destination port's clip rectangle.
 enum : GWorldFlags { pixPurge = 1, noNewDevice = 2, useTempMem = 4, keepLocal = 8, pixelsLocked = 0x80 };
-QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, CTabHandle cTable,
-                GDHandle device, GWorldFlags flags);
+QDErr NewGWorld(GWorldPtr* outWorld, SInt16 pixelDepth, const Rect* boundsRect, CTabHandle cTable, GDHandle device,
+                GWorldFlags flags);
 void DisposeGWorld(GWorldPtr world);
 PixMapHandle GetGWorldPixMap(GWorldPtr world);
 Boolean LockPixels(PixMapHandle pm);
 void UnlockPixels(PixMapHandle pm);
 const BitMap* GetPortBitMapForCopyBits(CGrafPtr port);
-void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect,
-              SInt16 mode, RgnHandle maskRgn);
+void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, SInt16 mode,
+              RgnHandle maskRgn);
 Rect* GetPortBounds(CGrafPtr port, Rect* outRect);

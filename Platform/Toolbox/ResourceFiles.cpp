@@ -6,26 +6,22 @@ namespace {
 
 bool IsInsideResourceFolder(std::string_view path)
 {
-    if (path.empty() || path.front() == '/')
-        return false;
+    if (path.empty() || path.front() == '/') return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (path.substr(start, end - start) == "..")
-            return false;
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
         start = end + 1;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> ReadResourceFile(std::string_view relativePath)
 {
-    if (!IsInsideResourceFolder(relativePath))
-        return std::nullopt;
+    if (!IsInsideResourceFolder(relativePath)) return std::nullopt;
     return Host::ReadResource(relativePath);
 }
 

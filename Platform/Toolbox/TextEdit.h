@@ -15,8 +15,8 @@ typedef char** CharsHandle;
 typedef SInt16 CharParameter;
 
 struct TERec {
-    Rect destRect;   // where the text is laid out (scrolled by moving it)
-    Rect viewRect;   // the visible part
+    Rect destRect;  // where the text is laid out (scrolled by moving it)
+    Rect viewRect;  // the visible part
     SInt16 lineHeight;
     SInt16 fontAscent;
     SInt16 selStart;
@@ -28,12 +28,12 @@ struct TERec {
     Style txFace;
     SInt16 txSize;
     RGBColor txColor;
-    Boolean wordWrap;   // lines break at the destination rectangle's width
-    Boolean caretOn;    // the blinking caret is showing
-    UInt32 caretTick;   // tick of the caret's last change
-    UInt32 clickTime;   // tick of the last click, for double clicks
-    SInt16 clickLoc;    // offset of the last click (-1: none yet)
-    char* textPtr;      // what TEGetText's handle points at
+    Boolean wordWrap;  // lines break at the destination rectangle's width
+    Boolean caretOn;   // the blinking caret is showing
+    UInt32 caretTick;  // tick of the caret's last change
+    UInt32 clickTime;  // tick of the last click, for double clicks
+    SInt16 clickLoc;   // offset of the last click (-1: none yet)
+    char* textPtr;     // what TEGetText's handle points at
     TextEditRecord* record;
 };
 typedef TERec* TEPtr;

@@ -281,8 +281,7 @@ void TextEditRecord::Relayout()
             continue;
         }
         const SInt32 end = NextChar(i);
-        if (c != ' ' &&
-            mMeasure(std::string_view(mText).substr(lineStart, end - lineStart)) > mWrapWidth &&
+        if (c != ' ' && mMeasure(std::string_view(mText).substr(lineStart, end - lineStart)) > mWrapWidth &&
             i > lineStart) {
             lineStart = (lastBreak > lineStart) ? lastBreak : i;
             lastBreak = -1;

@@ -32,16 +32,13 @@ unsigned char AsciiLower(unsigned char c)
 
 std::optional<SInt16> ParseIndex(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 5)
-        return std::nullopt;
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
     SInt32 value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 32767)
-        return std::nullopt;
+    if (value < 1 || value > 32767) return std::nullopt;
     return SInt16(value);
 }
 
@@ -56,15 +53,28 @@ std::string Unescape(std::string_view text)
             continue;
         }
         switch (text[i + 1]) {
-        case 'r': out += '\r'; ++i; break;
-        case 'n': out += '\n'; ++i; break;
-        case 't': out += '\t'; ++i; break;
-        case '\\': out += '\\'; ++i; break;
-        default: out += c; break;
+        case 'r':
+            out += '\r';
+            ++i;
+            break;
+        case 'n':
+            out += '\n';
+            ++i;
+            break;
+        case 't':
+            out += '\t';
+            ++i;
+            break;
+        case '\\':
+            out += '\\';
+            ++i;
+            break;
+        default:
+            out += c;
+            break;
         }
     }
-    if (out.size() > kMaxText)
-        out.resize(kMaxText);
+    if (out.size() > kMaxText) out.resize(kMaxText);
     return out;
 }
 
@@ -84,7 +94,7 @@ const std::map<SInt16, std::string>* FindList(SInt16 strListID)
     return found->second ? &*found->second : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::map<SInt16, std::string> StringLists::Parse(std::string_view fileText)
 {
@@ -92,20 +102,15 @@ std::map<SInt16, std::string> StringLists::Parse(std::string_view fileText)
     size_t start = 0;
     while (start < fileText.size()) {
         size_t end = fileText.find('\n', start);
-        if (end == std::string_view::npos)
-            end = fileText.size();
+        if (end == std::string_view::npos) end = fileText.size();
         std::string_view line = fileText.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
         const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
+        if (tab == std::string_view::npos) continue;
         const auto index = ParseIndex(line.substr(0, tab));
-        if (!index)
-            continue;
+        if (!index) continue;
         items[*index] = Unescape(line.substr(tab + 1));
     }
     return items;
@@ -132,16 +137,14 @@ StringPtr StringToPascal(std::string_view inText, Str255 outPString)
 void CopyCStringToPascal(const char* inCString, Str255 outPString)
 {
     const size_t length = inCString ? strnlen(inCString, kMaxText) : 0;
-    if (length > 0)
-        std::memmove(outPString + 1, inCString, length);
+    if (length > 0) std::memmove(outPString + 1, inCString, length);
     outPString[0] = UInt8(length);
 }
 
 void CopyPascalStringToC(ConstStr255Param inPString, char* outCString)
 {
     const size_t length = inPString ? inPString[0] : 0;
-    if (length > 0)
-        std::memmove(outCString, inPString + 1, length);
+    if (length > 0) std::memmove(outCString, inPString + 1, length);
     outCString[length] = '\0';
 }
 
@@ -161,17 +164,14 @@ char* p2cstr(StringPtr ioString)
     return reinterpret_cast<char*>(ioString);
 }
 
-Boolean EqualString(ConstStr255Param inLeft, ConstStr255Param inRight, Boolean caseSensitive,
-                    Boolean diacSensitive)
+Boolean EqualString(ConstStr255Param inLeft, ConstStr255Param inRight, Boolean caseSensitive, Boolean diacSensitive)
 {
     (void)diacSensitive;
-    if (inLeft[0] != inRight[0])
-        return false;
+    if (inLeft[0] != inRight[0]) return false;
     for (size_t i = 1; i <= inLeft[0]; ++i) {
         const unsigned char a = inLeft[i];
         const unsigned char b = inRight[i];
-        if (a != b && (caseSensitive || AsciiLower(a) != AsciiLower(b)))
-            return false;
+        if (a != b && (caseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
     }
     return true;
 }
@@ -187,8 +187,7 @@ SInt16 CompareText(const void* aPtr, const void* bPtr, SInt16 aLen, SInt16 bLen,
     for (SInt32 i = 0; i < common; ++i) {
         const unsigned char x = AsciiLower(a[i]);
         const unsigned char y = AsciiLower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (x != y) return x < y ? -1 : 1;
     }
     return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
 }
@@ -197,11 +196,9 @@ void GetIndString(Str255 outString, SInt16 strListID, SInt16 index)
 {
     outString[0] = 0;
     const auto* list = FindList(strListID);
-    if (list == nullptr)
-        return;
+    if (list == nullptr) return;
     const auto item = list->find(index);
-    if (item == list->end())
-        return;
+    if (item == list->end()) return;
     const size_t length = std::min(item->second.size(), kMaxText);
     std::memcpy(outString + 1, item->second.data(), length);
     outString[0] = UInt8(length);
@@ -294,4 +291,4 @@ std::string UTF16ToUTF8(const UniChar* units, std::size_t count)
     return out;
 }
 
-} // namespace TextUtils
+}  // namespace TextUtils

@@ -28,8 +28,7 @@ char* p2cstr(StringPtr ioString);
 // Whether two counted strings are equal. With caseSensitive false, ASCII letters match
 // regardless of case; every other byte (UTF-8 sequences included) must match exactly, so
 // diacSensitive has no further effect. Both true: an exact byte comparison.
-Boolean EqualString(ConstStr255Param inLeft, ConstStr255Param inRight, Boolean caseSensitive,
-                    Boolean diacSensitive);
+Boolean EqualString(ConstStr255Param inLeft, ConstStr255Param inRight, Boolean caseSensitive, Boolean diacSensitive);
 
 // Orders two texts of len1 and len2 bytes: -1 when the first sorts first, 0 when they are
 // equal, 1 otherwise. ASCII letters compare without regard to case ("Unlimited" equals
@@ -46,7 +45,7 @@ namespace StringLists {
 // items by index. Malformed lines are skipped; texts are cut at 255 bytes.
 std::map<SInt16, std::string> Parse(std::string_view fileText);
 
-} // namespace StringLists
+}  // namespace StringLists
 
 namespace TextUtils {
 
@@ -54,4 +53,4 @@ namespace TextUtils {
 std::u16string UTF8ToUTF16(const std::string& text);
 std::string UTF16ToUTF8(const UniChar* units, std::size_t count);
 
-} // namespace TextUtils
+}  // namespace TextUtils

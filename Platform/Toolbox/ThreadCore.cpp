@@ -19,10 +19,10 @@ struct Record {
     std::unique_ptr<Fibers::Fiber> fiber;
     State state = State::Suspended;
     bool isMain = false;
-    bool held = false;        // passed over while ready (the event loop during a dialog)
-    bool timed = false;       // in the deadline set
+    bool held = false;   // passed over while ready (the event loop during a dialog)
+    bool timed = false;  // in the deadline set
     UInt64 deadline = 0;
-    UInt64 order = 0;         // ties between equal deadlines go first come, first served
+    UInt64 order = 0;  // ties between equal deadlines go first come, first served
     WaitList* waitingOn = nullptr;
     OSStatus wakeResult = noErr;
     OSStatus timeoutResult = noErr;
@@ -36,7 +36,7 @@ struct Scheduler {
     Record* current = nullptr;
     std::deque<Record*> ready;
     std::vector<Record*> timed;
-    std::unordered_map<ThreadID, Record*> live;   // every thread but the main one
+    std::unordered_map<ThreadID, Record*> live;            // every thread but the main one
     std::vector<std::unique_ptr<Fibers::Fiber>> finished;  // stacks to release
     ThreadID nextId = kApplicationThreadID + 1;
     UInt64 nextOrder = 0;
@@ -235,8 +235,8 @@ Record* Create(void* owner, Body body, std::size_t stackBytes, bool ready)
     auto r = std::make_unique<Record>();
     r->owner = owner;
     r->body = body;
-    r->fiber = std::make_unique<Fibers::Fiber>(&FiberEntry, r.get(),
-                                               std::max(stackBytes, Fibers::Fiber::kDefaultStackBytes));
+    r->fiber =
+        std::make_unique<Fibers::Fiber>(&FiberEntry, r.get(), std::max(stackBytes, Fibers::Fiber::kDefaultStackBytes));
     r->id = S().nextId++;
     Record* record = r.release();
     S().live.emplace(record->id, record);

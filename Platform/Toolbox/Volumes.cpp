@@ -4,11 +4,11 @@
 #include "FileRefs.h"
 #include "TextUtils.h"
 
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 
 namespace Volumes {
 namespace {
@@ -19,7 +19,7 @@ const FilePaths::Volume* VolumeAt(int index)
 {
     const auto& table = FilePaths::VolumeTable();
     return index >= 0 && static_cast<std::size_t>(index) < table.size() ? &table[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 }  // namespace
@@ -39,11 +39,9 @@ int DefaultVolumeIndex()
 {
     const auto& table = FilePaths::VolumeTable();
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == "Home")
-            return static_cast<int>(i);
+        if (table[i].name == "Home") return static_cast<int>(i);
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].root == "/")
-            return static_cast<int>(i);
+        if (table[i].root == "/") return static_cast<int>(i);
     return table.empty() ? -1 : 0;
 }
 
@@ -56,12 +54,10 @@ SInt16 RefNumOfPOSIXPath(const char* posixPath)
 
 OSErr PBGetVolumeInfoSync(FSVolumeInfoParam* pb)
 {
-    if (!pb)
-        return paramErr;
+    if (!pb) return paramErr;
     int index;
     if (pb->volumeIndex > 0) {
-        if (pb->volumeIndex == 1)
-            FilePaths::RefreshVolumeTable();
+        if (pb->volumeIndex == 1) FilePaths::RefreshVolumeTable();
         index = static_cast<int>(pb->volumeIndex) - 1;
     } else {
         index = pb->ioVRefNum == 0 ? Volumes::DefaultVolumeIndex() : Volumes::IndexForRefNum(pb->ioVRefNum);
@@ -100,17 +96,15 @@ OSErr PBGetVolumeInfoSync(FSVolumeInfoParam* pb)
         pb->volumeName->length = static_cast<UInt16>(std::min<std::size_t>(units.size(), 255));
         std::memcpy(pb->volumeName->unicode, units.data(), pb->volumeName->length * sizeof(UniChar));
     }
-    if (pb->ref)
-        Files::SetFSRef(pb->ref, volume.root.c_str());
+    if (pb->ref) Files::SetFSRef(pb->ref, volume.root.c_str());
     pb->ioResult = noErr;
     return noErr;
 }
 
 OSErr PBXGetVolInfoSync(XVolumeParam* pb)
 {
-    if (!pb)
-        return paramErr;
-    int index = pb->ioVolIndex > 0 ? pb->ioVolIndex - 1
+    if (!pb) return paramErr;
+    int index = pb->ioVolIndex > 0   ? pb->ioVolIndex - 1
                 : pb->ioVRefNum == 0 ? Volumes::DefaultVolumeIndex()
                                      : Volumes::IndexForRefNum(pb->ioVRefNum);
     const auto& table = FilePaths::VolumeTable();
@@ -144,17 +138,14 @@ OSErr HGetVol(StringPtr volName, SInt16* vRefNum, SInt32* dirID)
 {
     int index = Volumes::DefaultVolumeIndex();
     const auto& table = FilePaths::VolumeTable();
-    if (index < 0)
-        return nsvErr;
+    if (index < 0) return nsvErr;
     const std::string& name = table[static_cast<std::size_t>(index)].name;
     if (volName) {
         std::size_t length = std::min<std::size_t>(name.size(), 255);
         volName[0] = static_cast<unsigned char>(length);
         std::memcpy(volName + 1, name.data(), length);
     }
-    if (vRefNum)
-        *vRefNum = Volumes::RefNumForIndex(index);
-    if (dirID)
-        *dirID = Volumes::kRootDirID;
+    if (vRefNum) *vRefNum = Volumes::RefNumForIndex(index);
+    if (dirID) *dirID = Volumes::kRootDirID;
     return noErr;
 }

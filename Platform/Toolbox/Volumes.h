@@ -25,8 +25,8 @@ struct HFSUniStr255 {
 };
 
 enum : FSVolumeInfoBitmap {
-    kFSVolInfoNone   = 0x0000,
-    kFSVolInfoSizes  = 0x0004,  // totalBytes, freeBytes
+    kFSVolInfoNone = 0x0000,
+    kFSVolInfoSizes = 0x0004,   // totalBytes, freeBytes
     kFSVolInfoBlocks = 0x0008,  // blockSize, totalBlocks, freeBlocks
     kFSVolInfoFSInfo = 0x4000,  // filesystemID, signature
 };
@@ -49,9 +49,9 @@ struct FSVolumeInfoParam {
     FSVolumeRefNum ioVRefNum;
     ItemCount volumeIndex;
     FSVolumeInfoBitmap whichInfo;
-    FSVolumeInfo* volumeInfo;   // may be null
-    HFSUniStr255* volumeName;   // may be null
-    FSRef* ref;                 // may be null: the volume's root folder
+    FSVolumeInfo* volumeInfo;  // may be null
+    HFSUniStr255* volumeName;  // may be null
+    FSRef* ref;                // may be null: the volume's root folder
 };
 typedef FSVolumeInfoParam* FSVolumeInfoParamPtr;
 
@@ -62,7 +62,7 @@ OSErr PBGetVolumeInfoSync(FSVolumeInfoParam* paramBlock);
 struct XVolumeParam {
     void* ioCompletion;
     OSErr ioResult;
-    StringPtr ioNamePtr;        // when set, receives the volume's name (counted)
+    StringPtr ioNamePtr;  // when set, receives the volume's name (counted)
     SInt16 ioVRefNum;
     UInt32 ioXVersion;
     SInt16 ioVolIndex;

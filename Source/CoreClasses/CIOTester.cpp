@@ -22,9 +22,9 @@
 #include "CPicture.h"
 #include "CProgramInfoDlg.h"
 #include "CScanVolumesDlg.h"
+#include "CScroll.h"
 #include "CSettingsDlg.h"
 #include "CShutDownDlg.h"
-#include "CScroll.h"
 #include "CSlider.h"
 #include "DigiString.h"
 #include "Graph.h"
@@ -95,7 +95,10 @@ void CIOTester::Initialize()
     }
 }
 
-void CIOTester::StartUp() { ObeyCommand(cmd_OpenMainWindow, nil); }
+void CIOTester::StartUp()
+{
+    ObeyCommand(cmd_OpenMainWindow, nil);
+}
 
 Boolean CIOTester::ObeyCommand(CommandT inCommand, void* ioParam)
 {

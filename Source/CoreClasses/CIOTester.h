@@ -8,10 +8,7 @@
 
 class CIOTesterDlg;
 
-enum : CommandT {
-    cmd_OpenMainWindow = 2,
-    cmd_QuitApp = 1000
-};
+enum : CommandT { cmd_OpenMainWindow = 2, cmd_QuitApp = 1000 };
 
 class CIOTester : public LApplication, public LListener {
 public:

@@ -150,7 +150,7 @@ bool COutputMgr::OpenFile(std::FILE*& file, CString& pathText, const char* path,
     if (path == nullptr) {
         return false;
     }
-    pathText = path;   // the header and closing lines show its first 255 bytes
+    pathText = path;  // the header and closing lines show its first 255 bytes
     // The file is the one the whole path names, never one named by a cut copy. The layer
     // maps a colon path to its POSIX file; a path that begins with "/" is one.
     file = posix::fopen(path, "w+t");
@@ -265,7 +265,7 @@ bool COutputMgr::HoldsOtherContents(const char* path)
     const std::string header = LogHeaderStart();
     const int fd = posix::open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
-        return true;   // unreadable: nothing says it is a log
+        return true;  // unreadable: nothing says it is a log
     }
     std::string start(header.size(), '\0');
     std::size_t got = 0;

@@ -14,17 +14,9 @@
 class COutputMgr {
 public:
     // Destination bits; they combine.
-    enum {
-        outToLogFile = 1,
-        outToErrorFile = 2,
-        outToStatusText = 4,
-        outToErrorText = 8
-    };
+    enum { outToLogFile = 1, outToErrorFile = 2, outToStatusText = 4, outToErrorText = 8 };
     // A file takes a line when the manager's level is at least the line's level.
-    enum outFileLevels {
-        outFileLevel1 = 1,
-        outFileLevel2 = 2
-    };
+    enum outFileLevels { outFileLevel1 = 1, outFileLevel2 = 2 };
 
     COutputMgr();
     virtual ~COutputMgr();

@@ -37,9 +37,9 @@ UInt32 RateKBps(UInt64 bytes, UInt32 seconds)
 
 // One direction's figures of UpdateStatistics: what it reads and the three it sets.
 struct DirectionFigures {
-    UInt32 closedSecs;        // seconds of the closed phases
-    UInt32 phaseStart;        // 0 while no phase is open
-    UInt32 fragStart;         // 0 while no fragment is open
+    UInt32 closedSecs;  // seconds of the closed phases
+    UInt32 phaseStart;  // 0 while no phase is open
+    UInt32 fragStart;   // 0 while no fragment is open
     UInt64 bytes;
     UInt64 bytesAtFragStart;
     UInt32& average;
@@ -162,7 +162,7 @@ UInt32 FileReadWriteWorker::DoReadsThreadControlFunction(void* worker)
     w->running = true;
 
     switch (w->params.rwMethod) {
-    case IOTestParameters::kWritesOnly:   // the list stays between passes
+    case IOTestParameters::kWritesOnly:  // the list stays between passes
         w->writeSecs = BudgetSeconds(w->params.durationMinutes, 60);
         do {
             w->WritePhase(w);
@@ -219,7 +219,7 @@ SInt32 FileReadWriteWorker::VCleanupFiles()
     }
     for (;;) {
         if (params.sharedFile) {
-            return 0;   // the list keeps its entries
+            return 0;  // the list keeps its entries
         }
         CString path;
         if (!fileListPtr->RemoveFileThreadSafe(path)) {
@@ -286,7 +286,7 @@ void FileReadWriteWorker::AddCreatedFile(char const* path, bool identified, cons
         return;
     }
     if (params.sharedFile && std::strcmp(path, params.drivePath.GetChars()) == 0) {
-        return;   // the shared file is the user's, even when a preparation made it
+        return;  // the shared file is the user's, even when a preparation made it
     }
     const SInt32 index = CreatedFileIndex(CString(path));
     if (index >= 0) {
@@ -420,8 +420,8 @@ void FileReadWriteWorker::UpdateStatistics()
                         now, phaseKind == IOTestResults::kRead, m_TickCountMaxRead);
     }
     if (results.hasWrite) {
-        UpdateDirection({totalWriteSecs, writePhaseStart, writeFragStart, results.bytesWritten,
-                         bytesWrittenAtFragStart, results.WAv, results.WCr, results.WTm},
+        UpdateDirection({totalWriteSecs, writePhaseStart, writeFragStart, results.bytesWritten, bytesWrittenAtFragStart,
+                         results.WAv, results.WCr, results.WTm},
                         now, phaseKind == IOTestResults::kWrite, m_TickCountMaxRead);
     }
 }

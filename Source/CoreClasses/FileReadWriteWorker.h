@@ -99,25 +99,25 @@ public:
     CPtrArray* GetReadTimeRecordPtrArray() { return &ReadTimeRecordPtrArray; }
     SInt32 GetOpenErrs() const { return 0; }
 
-    SInt32 writeSecs;                 // budget of one write phase, clock seconds
-    SInt32 readSecs;                  // budget of one read phase, clock seconds
+    SInt32 writeSecs;  // budget of one write phase, clock seconds
+    SInt32 readSecs;   // budget of one read phase, clock seconds
     SInt32 minTransfersPerFragment;
     SInt32 transfersInFragment;
-    UInt32 totalWriteSecs;            // seconds of all closed write phases
+    UInt32 totalWriteSecs;  // seconds of all closed write phases
     UInt32 totalReadSecs;
     UInt32 readsAtPhaseStart;
     UInt32 writesAtPhaseStart;
-    UInt32 readPhaseStart;            // 0 while no read phase is open
+    UInt32 readPhaseStart;  // 0 while no read phase is open
     UInt32 writePhaseStart;
     UInt64 bytesReadAtFragStart;
     UInt64 bytesWrittenAtFragStart;
-    UInt32 readFragStart;             // 0 while no read fragment is open
+    UInt32 readFragStart;  // 0 while no read fragment is open
     UInt32 writeFragStart;
-    SInt32 fileCounter;               // next number for scratch-file names
+    SInt32 fileCounter;  // next number for scratch-file names
     SInt32 thresholdWarnings;
     SInt32 ReadOverThresholdWarnMax;  // -1 no limit
     SInt32 lowestTopIndex;
-    SInt32 ReadThresholdWatch;        // ms; 0 writes no warning
+    SInt32 ReadThresholdWatch;  // ms; 0 writes no warning
     SInt32 ReadsOverThreshold;
     UInt32 endTime;
     UInt32 startTime;
@@ -125,15 +125,15 @@ public:
     UInt32 m_TickCountMaxRead;        // largest transfer time since the last update, either phase
     MPCriticalRegionID* GlobalReadCritSecPtr;
     SInt32 FileOpenDelayMS;
-    SInt32 XFERDelayMS;               // pacing time of one transfer; 0 unpaced
+    SInt32 XFERDelayMS;  // pacing time of one transfer; 0 unpaced
     SInt32 ReaderNumber;
     CFileList* fileListPtr;
-    SInt32 TransferSize;              // bytes
+    SInt32 TransferSize;  // bytes
     CString reservedText;
     SInt32 GlobalReadIntervalMS;
-    CPtrArray ReadTimeRecordPtrArray; // of ReadTimeRecord*, owned
+    CPtrArray ReadTimeRecordPtrArray;  // of ReadTimeRecord*, owned
     UInt64 lowestTopReadTime;
-    UInt32 m_TotTicksUsedByReads;     // sum of the non-zero transfer times, ms
+    UInt32 m_TotTicksUsedByReads;  // sum of the non-zero transfer times, ms
 
 protected:
     // Takes a created file off the record; false when it is not on it. identity, when
@@ -150,6 +150,6 @@ private:
     void AddCreatedFile(char const* path, bool identified, const FileIdentity& identity);
     static void DeleteOwnFile(CString& path, const FileIdentity& identity);
 
-    CPtrArray createdFiles;           // of CreatedFile*, owned
-    FileIdentity takenIdentity;       // what TakeCreatedFile hands out
+    CPtrArray createdFiles;      // of CreatedFile*, owned
+    FileIdentity takenIdentity;  // what TakeCreatedFile hands out
 };

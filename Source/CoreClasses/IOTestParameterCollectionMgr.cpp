@@ -78,7 +78,7 @@ IOTestParameterCollectionMgr::~IOTestParameterCollectionMgr()
 IOTestParameterCollectionMgr* IOTestParameterCollectionMgr::GetSingleton()
 {
     if (gs_theMgr == nullptr) {
-        new IOTestParameterCollectionMgr;   // becomes gs_theMgr
+        new IOTestParameterCollectionMgr;  // becomes gs_theMgr
     }
     return gs_theMgr;
 }

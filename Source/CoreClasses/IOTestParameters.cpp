@@ -33,19 +33,26 @@ void RefreshDefaultVolumeName()
 const char* AccessAPIText(SInt32 accessAPI)
 {
     switch (accessAPI) {
-    case IOTestParameters::kAutoSelect: return "Auto";
-    case IOTestParameters::kMacFileAPI: return "MAC";
-    default: return "Unknown";
+    case IOTestParameters::kAutoSelect:
+        return "Auto";
+    case IOTestParameters::kMacFileAPI:
+        return "MAC";
+    default:
+        return "Unknown";
     }
 }
 
 const char* RWMethodText(SInt32 rwMethod)
 {
     switch (rwMethod) {
-    case IOTestParameters::kWritesThenReads: return "Mixed R/W Sequential";
-    case IOTestParameters::kWritesOnly: return "Sequential Writes";
-    case IOTestParameters::kReadsOnly: return "Sequential Reads";
-    default: return "Unknown";
+    case IOTestParameters::kWritesThenReads:
+        return "Mixed R/W Sequential";
+    case IOTestParameters::kWritesOnly:
+        return "Sequential Writes";
+    case IOTestParameters::kReadsOnly:
+        return "Sequential Reads";
+    default:
+        return "Unknown";
     }
 }
 

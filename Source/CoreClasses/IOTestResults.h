@@ -5,8 +5,8 @@
 
 // One kept top transfer time.
 struct ReadTimeRecord {
-    UInt64 readMS;   // transfer time in ms
-    UInt32 atTime;   // clock seconds at which it was kept
+    UInt64 readMS;  // transfer time in ms
+    UInt32 atTime;  // clock seconds at which it was kept
 };
 
 class IOTestResults {
@@ -25,7 +25,7 @@ public:
     bool newData;
     // What the worker was doing when the snapshot was taken.
     enum Kind : SInt32 { kNone = 0, kRead = 1, kWrite = 2 };
-    SInt32 kind;   // a Kind
+    SInt32 kind;  // a Kind
     bool hasRead;
     bool hasWrite;
     UInt32 RQy;

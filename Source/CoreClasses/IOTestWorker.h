@@ -25,11 +25,11 @@ public:
     bool IsDone();
     void SetStop();
 
-    bool running;            // the reader thread is inside its body
-    CFileList fileList;      // the worker's own scratch-file paths
-    IOTestResults results;   // counters, rates and peak times
-    IOTestParameters params; // the worker's copy of the settings
-    bool done;               // the last thing the reader thread writes
+    bool running;             // the reader thread is inside its body
+    CFileList fileList;       // the worker's own scratch-file paths
+    IOTestResults results;    // counters, rates and peak times
+    IOTestParameters params;  // the worker's copy of the settings
+    bool done;                // the last thing the reader thread writes
     bool stop;
-    COutputMgr* outputMgr;   // null: the worker writes no message
+    COutputMgr* outputMgr;  // null: the worker writes no message
 };

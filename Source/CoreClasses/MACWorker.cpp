@@ -16,12 +16,13 @@ constexpr unsigned char kWriteByte = 0x1A;
 constexpr unsigned char kSampleByte = 0x5B;
 
 const TransferCycle::Traits kTraits = {
-    251'000,                        // yield budget
-    false,                          // the read phase yields to any ready thread
-    kSampleBlockBytes, 0,           // whole 4 MiB blocks from offset 0
-    false,                          // the sample is judged by the last call
-    true,                           // no read phase below 1 MiB
-    true,                           // the fill yields to the timer, then to all
+    251'000,  // yield budget
+    false,    // the read phase yields to any ready thread
+    kSampleBlockBytes,
+    0,      // whole 4 MiB blocks from offset 0
+    false,  // the sample is judged by the last call
+    true,   // no read phase below 1 MiB
+    true,   // the fill yields to the timer, then to all
     &TransferCycle::kStandardTexts,
 };
 
@@ -199,8 +200,8 @@ protected:
         pb.ioVRefNum = sampleSpec.vRefNum;
         const UInt64 freeBytes = PBXGetVolInfoSync(&pb) == noErr ? pb.ioVFreeBytes : 0;
         if (freeBytes < maximumBytes) {
-            Log(kTraits.texts->spaceWarning,
-                static_cast<unsigned long>(freeBytes >> 32), static_cast<unsigned long>(freeBytes & 0xffffffffu));
+            Log(kTraits.texts->spaceWarning, static_cast<unsigned long>(freeBytes >> 32),
+                static_cast<unsigned long>(freeBytes & 0xffffffffu));
             return freeBytes;
         }
         return maximumBytes;

@@ -4,8 +4,8 @@
 // FSSpec and the volume byte counts.
 #pragma once
 
-#include "TransferCycle.h"
 #include "Files.h"
+#include "TransferCycle.h"
 
 class MACWorker : public CycleWorker {
 public:

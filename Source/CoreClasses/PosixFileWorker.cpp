@@ -30,12 +30,13 @@ TransferCycle::Texts MakeTexts()
 const TransferCycle::Texts kTexts = MakeTexts();
 
 const TransferCycle::Traits kTraits = {
-    501'000,                               // yield budget
-    true,                                  // both phases yield to the timer thread
-    kSampleBlockBytes, kSampleMarkOffset,  // a block is written while its mark lies below the size
-    true,                                  // the sample needs a block written
-    true,                                  // no read phase below 1 MiB
-    true,                                  // the fill yields to the timer, then to all
+    501'000,  // yield budget
+    true,     // both phases yield to the timer thread
+    kSampleBlockBytes,
+    kSampleMarkOffset,  // a block is written while its mark lies below the size
+    true,               // the sample needs a block written
+    true,               // no read phase below 1 MiB
+    true,               // the fill yields to the timer, then to all
     &kTexts,
 };
 
@@ -76,7 +77,8 @@ protected:
         }
         FileIdentity identity;
         const int fd = posix::fileno(stream);
-        if (!posix::IdentityOf(fd, identity) || (own != nullptr && (!(identity == *own) || posix::ftruncate(fd, 0) != 0))) {
+        if (!posix::IdentityOf(fd, identity) ||
+            (own != nullptr && (!(identity == *own) || posix::ftruncate(fd, 0) != 0))) {
             Close();
             return {false, false, -1};
         }

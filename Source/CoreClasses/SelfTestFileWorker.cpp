@@ -14,7 +14,8 @@ TransferCycle::Texts MakeTexts()
     texts.writerOpened = {"Writer %d opened file %s %s", 5, 2};
     texts.writeOverThreshold = {"WARNING: Write Over Threshold reader %d MS=%d at time %s", 5, 2};
     texts.readOverThreshold = {"WARNING: Read Over Threshold reader %d MS=%d at time %s", 5, 2};
-    texts.writeWarningsMax = {"WARNING: Maximum number of write threshold warnings reached on reader %d at time %s", 7, 1};
+    texts.writeWarningsMax = {"WARNING: Maximum number of write threshold warnings reached on reader %d at time %s", 7,
+                              1};
     texts.endOfFile = {"EOF detected reader %d file %s %s", 5, 2};
     texts.endOfFileNumbered = false;
     texts.preparing = {preparing, 5, 2};
@@ -29,8 +30,8 @@ const TransferCycle::Traits kTraits = {
     true,              // both phases yield to the timer thread
     131'072, 130'560,  // the preparation walks the offsets of the 512-byte marks
     false,
-    false,             // no minimum size
-    false,             // the walk yields to the timer thread alone
+    false,  // no minimum size
+    false,  // the walk yields to the timer thread alone
     &kTexts,
 };
 

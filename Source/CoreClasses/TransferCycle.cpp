@@ -54,15 +54,11 @@ const TransferCycle::Texts TransferCycle::kStandardTexts = {
     {"Warning: not enough space on disk; read test file is smaller than maximum size requested. "
      "Available space = (high %lu low %lu) bytes %s\r",
      7, 1},
-    {"Finishing prepration for read test... ** Closing test data file may take several seconds or more. ** %s\r",
-     7, 1},
+    {"Finishing prepration for read test... ** Closing test data file may take several seconds or more. ** %s\r", 7, 1},
     {"Error writing sample data to file %s for read test. err no =%d %s\r", 10, 2},
 };
 
-TransferCycle::TransferCycle(FileReadWriteWorker& worker, const Traits& inTraits)
-    : w(worker), traits(inTraits)
-{
-}
+TransferCycle::TransferCycle(FileReadWriteWorker& worker, const Traits& inTraits) : w(worker), traits(inTraits) {}
 
 TransferCycle::~TransferCycle() {}
 
@@ -125,7 +121,6 @@ void TransferCycle::FillWriteBlock(void* block, UInt32 bytes)
 {
     std::memset(block, kWriteByte, bytes);
 }
-
 
 // ---- helpers ----
 
@@ -202,8 +197,8 @@ bool TransferCycle::ScratchName(const char* directory, long number, CString& nam
     const std::size_t length = std::strlen(directory);
     const bool ends = length > 0 && directory[length - 1] == separator[0];
     char candidate[320];
-    const int written = std::snprintf(candidate, sizeof candidate, "%s%sIOT%ld.tio", directory, ends ? "" : separator,
-                                      number);
+    const int written =
+        std::snprintf(candidate, sizeof candidate, "%s%sIOT%ld.tio", directory, ends ? "" : separator, number);
     if (written <= 0 || written > 255) {
         return false;
     }
@@ -239,8 +234,7 @@ bool TransferCycle::PathCanHoldScratchFiles(const IOTestParameters& params)
     }
     CString name;
     CString directory = params.sharedFile ? DirectoryOf(path) : path;
-    return ScratchName(directory.GetChars(), 0, name) &&
-           FilePaths::ToPOSIX(name.GetChars()).has_value();
+    return ScratchName(directory.GetChars(), 0, name) && FilePaths::ToPOSIX(name.GetChars()).has_value();
 }
 
 // The shared read file is never a write target: a listed path
@@ -343,8 +337,16 @@ TransferCycle::Phase TransferCycle::SetUpPhase(Direction direction)
 {
     const bool writing = direction == kWrite;
     const UInt32 T = UInt32(w.TransferSize);
-    Phase phase{direction, writing, writing || traits.readYieldsToTimer, T, writing ? w.writeSecs : w.readSecs,
-                MaximumFileBytes(), TakeBuffer(direction, T + 10), 0, 0, CString()};
+    Phase phase{direction,
+                writing,
+                writing || traits.readYieldsToTimer,
+                T,
+                writing ? w.writeSecs : w.readSecs,
+                MaximumFileBytes(),
+                TakeBuffer(direction, T + 10),
+                0,
+                0,
+                CString()};
     phase.start = PhaseClock();
     if (writing) {
         phase.directory = w.params.sharedFile ? DirectoryOf(w.params.drivePath) : w.params.drivePath;
@@ -625,9 +627,12 @@ bool TransferCycle::PrepareSample()
     CString name;
     UInt64 sampleSize = MaximumFileBytes();
     switch (MakeSample(name, sampleSize)) {
-    case SampleStart::kReady: return true;
-    case SampleStart::kRefused: return false;
-    case SampleStart::kMade: break;
+    case SampleStart::kReady:
+        return true;
+    case SampleStart::kRefused:
+        return false;
+    case SampleStart::kMade:
+        break;
     }
     Fill fill = StartFill(sampleSize);
     WriteSampleBlocks(sampleSize, fill);

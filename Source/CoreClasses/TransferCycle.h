@@ -52,13 +52,13 @@ public:
         Line readError;           // name, error number
         Line endOfFile;           // reader, name[, error number]
         bool endOfFileNumbered;
-        Line inexactRead;         // expected, read (long)
-        Line preparing;           // reader
-        Line preparingFill;       // reader
-        Line sampleCreateError;   // name, error number
-        Line spaceWarning;        // high, low (unsigned long)
-        Line finishing;           // none
-        Line sampleWriteError;    // name, error number
+        Line inexactRead;        // expected, read (long)
+        Line preparing;          // reader
+        Line preparingFill;      // reader
+        Line sampleCreateError;  // name, error number
+        Line spaceWarning;       // high, low (unsigned long)
+        Line finishing;          // none
+        Line sampleWriteError;   // name, error number
     };
     // The texts of the platform-file-API and POSIX workers.
     static const Texts kStandardTexts;
@@ -78,9 +78,9 @@ public:
     // How one transfer ended, judged after the timed call.
     struct Outcome {
         enum Kind { kMoved, kEndOfFile, kFailed } kind;
-        int number;              // the error number of the message lines
-        bool countsBytes = true; // false: the transfer moved no data, so the rates count none
-        bool endsFile = false;   // a moved transfer after which the file is at its end
+        int number;               // the error number of the message lines
+        bool countsBytes = true;  // false: the transfer moved no data, so the rates count none
+        bool endsFile = false;    // a moved transfer after which the file is at its end
     };
 
     // One transfer, from the call through its judgement to the counting.
@@ -97,9 +97,9 @@ public:
     // How an open went.
     struct OpenResult {
         bool ok;
-        bool nameTaken;         // an exclusive create found the name in use (EEXIST)
-        int number;             // the error number of the message line
-        bool created = false;   // the open made a new file, whose identity follows
+        bool nameTaken;        // an exclusive create found the name in use (EEXIST)
+        int number;            // the error number of the message line
+        bool created = false;  // the open made a new file, whose identity follows
         FileIdentity identity = {};
     };
 
@@ -221,24 +221,24 @@ private:
         Direction direction;
         bool writing;
         bool yieldToTimer;
-        UInt32 transferBytes;   // T
-        SInt64 budget;          // phase clock seconds
+        UInt32 transferBytes;  // T
+        SInt64 budget;         // phase clock seconds
         UInt64 maximumBytes;
         void* buffer;
-        UInt32 start;           // the phase clock when the phase began
-        UInt32 fragmentStart;   // and when its fragment began
-        CString directory;      // where a write phase makes its files
+        UInt32 start;          // the phase clock when the phase began
+        UInt32 fragmentStart;  // and when its fragment began
+        CString directory;     // where a write phase makes its files
     };
     // One opened file of a phase, from its open to its close.
     struct PhaseFile {
-        UInt64 volumeBytes;     // the cap of a written file
-        const char* name;       // the name its lines carry
-        SInt64 delay;           // what the next transfer sleeps first
-        UInt64 yieldClock;      // the microsecond clock at the last yield
-        UInt64 done = 0;        // bytes written
+        UInt64 volumeBytes;  // the cap of a written file
+        const char* name;    // the name its lines carry
+        SInt64 delay;        // what the next transfer sleeps first
+        UInt64 yieldClock;   // the microsecond clock at the last yield
+        UInt64 done = 0;     // bytes written
         bool failed = false;
-        bool ended = false;     // the file's end was read
-        bool movedSome = false; // a transfer of this file was counted
+        bool ended = false;      // the file's end was read
+        bool movedSome = false;  // a transfer of this file was counted
     };
     enum class NextFile { kChosen, kRetry, kNone };
     enum class Opening { kOpened, kNameTakenMeanwhile, kRefused };

@@ -19,7 +19,7 @@ namespace {
 
 constexpr SInt32 kConvertedPathBytes = 512;  // the client's output capacity
 constexpr SInt32 kErrorTextBytes = 255;
-constexpr SInt32 kMaxPathBytes = 255;        // a CString
+constexpr SInt32 kMaxPathBytes = 255;  // a CString
 constexpr UInt64 kFileCap = 2'147'483'648ull;
 constexpr int kNameCandidates = 3000;
 constexpr UInt64 kMiB = 1'048'576;
@@ -55,16 +55,22 @@ const Line kCouldNotOpenUnique = {"Could not open unique filename %s %s", 10, 2}
 const Line kCouldNotWriteUnique = {"Could not write to unique filename %s %s", 10, 2};
 
 // Messages of the read preparation.
-const Line kPreparing = {"Preparing reader %d for read test(1). ** Creating test file may be time-consuming. ** %s\r", 7, 1};
-const Line kSharedNotHandled = {"Detected not an ZORLAN path when checking sample file path with filename %s %s\n", 10, 2};
-const Line kSharedNotConverted = {"Unable to convert from Varnex path when checking sample file path with filename %s %s\n", 10, 2};
+const Line kPreparing = {"Preparing reader %d for read test(1). ** Creating test file may be time-consuming. ** %s\r",
+                         7, 1};
+const Line kSharedNotHandled = {"Detected not an ZORLAN path when checking sample file path with filename %s %s\n", 10,
+                                2};
+const Line kSharedNotConverted = {
+    "Unable to convert from Varnex path when checking sample file path with filename %s %s\n", 10, 2};
 const Line kReadNoName = {"Read phase could not form unique filename for %s %s\n", 10, 2};
 const Line kSampleNotHandled = {"Not a supported ZORLAN path to create sample file at %s %s\n", 10, 2};
 const Line kSampleNoFileBandwidth = {"ZORLAN prepare for read could not reserve bandwidth for file %s %s\n", 10, 2};
-const Line kSampleNoExtended = {"Prepare read sample file could not convert from Varnex path (extended) %s %s\n", 10, 2};
-const Line kSampleNoPortServer = {"ZORLAN prepare read file could not reserve bandwidth for specific portserver %s %s\n", 10, 2};
+const Line kSampleNoExtended = {"Prepare read sample file could not convert from Varnex path (extended) %s %s\n", 10,
+                                2};
+const Line kSampleNoPortServer = {
+    "ZORLAN prepare read file could not reserve bandwidth for specific portserver %s %s\n", 10, 2};
 const Line kSampleNoHandle = {"Error: could not create sample file for read test (InitializeFile) %s %s\r", 10, 2};
-const Line kPreparingFill = {"Preparing reader %d for read test.  ** Creating the test file may be time-consuming ** %s\r", 7, 1};
+const Line kPreparingFill = {
+    "Preparing reader %d for read test.  ** Creating the test file may be time-consuming ** %s\r", 7, 1};
 const Line kSampleWriteError = {"Err writing sample data to %s for read test, %s, offset %lu:%lu %s\r", 10, 2};
 const Line kSampleTooSmall = {"Error: test file too small %s; err no=%d check disk space %s\r", 10, 2};
 
@@ -97,7 +103,8 @@ const OpenLines kReadOpenLines = {
     {"ZORLAN could not reserve bandwidth for specific portserver %s %s\n", 10, 2},
     {"ZORLAN InitializeFile read phase returned NULL handle for file %s %s\r", 10, 2},
 };
-const Line kEndOfFile = {"EOF detected reader %d file %s offset after read is high(%lu) low(%lu) ReadResult=%d %s\r", 5, 2};
+const Line kEndOfFile = {"EOF detected reader %d file %s offset after read is high(%lu) low(%lu) ReadResult=%d %s\r", 5,
+                         2};
 
 // The cycle's texts: the worker writes its open-error and end-of-file lines itself and
 // has no inexact-read line; the others are the standard ones.
@@ -111,9 +118,10 @@ const TransferCycle::Texts kTexts = [] {
 }();
 
 const TransferCycle::Traits kTraits = {
-    501'000,                               // yield budget
-    true,                                  // both phases yield to the timer thread
-    UInt32(kSampleBlock), UInt32(kSampleRunOffset),
+    501'000,  // yield budget
+    true,     // both phases yield to the timer thread
+    UInt32(kSampleBlock),
+    UInt32(kSampleRunOffset),
     false,
     false,
     true,
@@ -265,12 +273,20 @@ public:
 
     // How the set-up of one file went: its path checked, converted and reserved, its
     // handle had.
-    enum class Access { kOpen, kNotHandled, kNoFileReservation, kNoExtendedConversion, kNoPortServerReservation, kNoHandle };
+    enum class Access {
+        kOpen,
+        kNotHandled,
+        kNoFileReservation,
+        kNoExtendedConversion,
+        kNoPortServerReservation,
+        kNoHandle
+    };
 
     // Sets up target, which becomes the path to use. In the read preparation a false
     // InitializeFile is a failure as well as a missing handle, and a handle it gave is
     // closed. conversionText receives an extended conversion's output.
-    Access OpenFile(CString& target, bool& varnex, bool& mac, bool preparation, char (&conversionText)[kConvertedPathBytes])
+    Access OpenFile(CString& target, bool& varnex, bool& mac, bool preparation,
+                    char (&conversionText)[kConvertedPathBytes])
     {
         ZORLANClient* client = Client();
         conversionText[0] = 0;
@@ -340,7 +356,7 @@ private:
                 return Access::kNoFileReservation;
             }
             const bool converted = Admin()->ConvertFromVarnexPathExtended(reservation.Id(), target.GetChars(),
-                                                                           conversionText, kConvertedPathBytes);
+                                                                          conversionText, kConvertedPathBytes);
             conversionText[kConvertedPathBytes - 1] = 0;
             if (!converted || !Fit(conversionText, target)) {
                 reservation.Release();
@@ -424,11 +440,21 @@ private:
             return true;
         }
         switch (access) {
-        case Access::kNotHandled: Log(kSampleNotHandled, sample.GetChars()); break;
-        case Access::kNoFileReservation: Log(kSampleNoFileBandwidth, sample.GetChars()); break;
-        case Access::kNoExtendedConversion: Log(kSampleNoExtended, conversionText); break;
-        case Access::kNoPortServerReservation: Log(kSampleNoPortServer, sample.GetChars()); break;
-        default: Log(kSampleNoHandle, sample.GetChars()); break;
+        case Access::kNotHandled:
+            Log(kSampleNotHandled, sample.GetChars());
+            break;
+        case Access::kNoFileReservation:
+            Log(kSampleNoFileBandwidth, sample.GetChars());
+            break;
+        case Access::kNoExtendedConversion:
+            Log(kSampleNoExtended, conversionText);
+            break;
+        case Access::kNoPortServerReservation:
+            Log(kSampleNoPortServer, sample.GetChars());
+            break;
+        default:
+            Log(kSampleNoHandle, sample.GetChars());
+            break;
         }
         CountUpTo(w.results.readErrors);
         reservation.Release();
@@ -490,12 +516,23 @@ protected:
         path = listed;
         char conversionText[kConvertedPathBytes];
         switch (OpenFile(path, zw.isVarnexPath, zw.isMacVolumePath, false, conversionText)) {
-        case Access::kOpen: return {true, false, 0};
-        case Access::kNotHandled: Log(lines.notHandled, listed.GetChars()); break;
-        case Access::kNoFileReservation: Log(lines.noFileBandwidth, listed.GetChars()); break;
-        case Access::kNoExtendedConversion: Log(lines.noExtended, conversionText); break;
-        case Access::kNoPortServerReservation: Log(lines.noPortServer, listed.GetChars()); break;
-        case Access::kNoHandle: Log(lines.noHandle, path.GetChars()); break;
+        case Access::kOpen:
+            return {true, false, 0};
+        case Access::kNotHandled:
+            Log(lines.notHandled, listed.GetChars());
+            break;
+        case Access::kNoFileReservation:
+            Log(lines.noFileBandwidth, listed.GetChars());
+            break;
+        case Access::kNoExtendedConversion:
+            Log(lines.noExtended, conversionText);
+            break;
+        case Access::kNoPortServerReservation:
+            Log(lines.noPortServer, listed.GetChars());
+            break;
+        case Access::kNoHandle:
+            Log(lines.noHandle, path.GetChars());
+            break;
         }
         reservation.Release();
         return {false, false, 0};
@@ -535,8 +572,8 @@ protected:
 
     void LogEndOfFile(const char* name, const Outcome& outcome) override
     {
-        Log(kEndOfFile, int(w.ReaderNumber), name, static_cast<unsigned long>(High(offset)), static_cast<unsigned long>(Low(offset)),
-            outcome.number);
+        Log(kEndOfFile, int(w.ReaderNumber), name, static_cast<unsigned long>(High(offset)),
+            static_cast<unsigned long>(Low(offset)), outcome.number);
     }
 
     int Close() override
@@ -592,9 +629,9 @@ private:
     }
 
     ZORLANWorker& zw;
-    CString shared;    // the shared read file as the list names it
-    CString listed;    // the file as the list gave it
-    CString path;      // the path the client opened
+    CString shared;  // the shared read file as the list names it
+    CString listed;  // the file as the list gave it
+    CString path;    // the path the client opened
     ZORLANFileHandle handle = 0;
     Reservation reservation;
     UInt64 offset = 0;  // bytes written, or the next read offset
@@ -637,7 +674,6 @@ bool ZORLANWorker::PrepareWorker()
     }
     return true;
 }
-
 
 void ZORLANWorker::ForceTIOExtensionOnPath(CString& path)
 {
@@ -720,7 +756,7 @@ Candidate ConvertCandidate(ZORLANWorker& zw, ZORLANTransfers& lines, ZORLANClien
         return Candidate::kSearchEnds;
     };
     if (varnex || mac) {
-        auto convert = [&](const char* from, char (&to)[kConvertedPathBytes]) {
+        auto convert = [&](const char* from, char(&to)[kConvertedPathBytes]) {
             return varnex ? client->ConvertFromVarnexPath(from, to, kConvertedPathBytes)
                           : ConvertMacPath(client, from, to);
         };
@@ -750,8 +786,7 @@ Candidate ConvertCandidate(ZORLANWorker& zw, ZORLANTransfers& lines, ZORLANClien
 
 // Makes the file under its temporary name with its stamp and renames it to the final
 // name; false passes over the name. A handle given with a refusal is closed, not left open.
-bool MakeScratchFile(ZORLANTransfers& lines, ZORLANClient* client, const ScratchNames& names,
-                     Reservation& reservation)
+bool MakeScratchFile(ZORLANTransfers& lines, ZORLANClient* client, const ScratchNames& names, Reservation& reservation)
 {
     FileInformation information;
     if (client->FileExists(names.temporary, information.bytes) || client->FileExists(names.final, information.bytes)) {
@@ -835,8 +870,10 @@ bool ZORLANWorker::MakeUniqueFilename(const CString& directory, bool stripFileNa
         case Candidate::kMade:
             fileCounter += n + 1;
             return true;  // the name as built, not converted
-        case Candidate::kPassedOver: break;
-        case Candidate::kSearchEnds: return false;
+        case Candidate::kPassedOver:
+            break;
+        case Candidate::kSearchEnds:
+            return false;
         }
     }
     return false;

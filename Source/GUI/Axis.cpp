@@ -33,23 +33,17 @@ void Axis::labelText(float value, char* out)
 SInt16 Axis::yLabelIndent(float value)
 {
     const SInt32 whole = Truncation::ToInt32(value);
-    if (whole >= 100000)
-        return 63;
-    if (whole >= 10000)
-        return 57;
-    if (whole >= 1000)
-        return 50;
-    if (whole >= 100)
-        return 43;
-    if (whole >= 10)
-        return 36;
+    if (whole >= 100000) return 63;
+    if (whole >= 10000) return 57;
+    if (whole >= 1000) return 50;
+    if (whole >= 100) return 43;
+    if (whole >= 10) return 36;
     return 29;
 }
 
 void Axis::drawAxis(Rect frame, Point topLeft, Point bottomRight, int which)
 {
-    if (which != 1 && which != 2)
-        return;
+    if (which != 1 && which != 2) return;
     StColorState saved;
     PenNormal();
     RGBForeColor(&kBlack);
@@ -103,8 +97,7 @@ void Axis::drawAxis(Rect frame, Point topLeft, Point bottomRight, int which)
 void Axis::writeXValues(Point frameTopLeft, Point topLeft, Point bottomRight)
 {
     const SInt32 n = noOfDivisions;
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     const SInt32 spacing = n > 1 ? (bottomRight.h - topLeft.h) / (n - 1) : 0;
     const float step = n > 1 ? (maxValue - minValue) / static_cast<float>(n - 1) : 0.0f;
     const SInt32 baseline = frameTopLeft.v + bottomRight.v + 14;

@@ -6,4 +6,7 @@ CAboutDlg::CAboutDlg(LStream* inStream) : LWindow(inStream), LListener() {}
 
 CAboutDlg::~CAboutDlg() = default;
 
-void CAboutDlg::FinishCreateSelf() { LWindow::FinishCreateSelf(); }
+void CAboutDlg::FinishCreateSelf()
+{
+    LWindow::FinishCreateSelf();
+}

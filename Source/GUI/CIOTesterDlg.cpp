@@ -326,9 +326,10 @@ void CIOTesterDlg::HandleCompletedTestSelector()
         if (!worker->StartWorker()) {
             stopRequested = false;
             ShowAlert(15, 21);
-            WriteLine("Could not start test.  The path may be invalid or the file access method may be "
-                      "incorrectly set.  %s\r",
-                      COutputMgr::outToErrorFile | COutputMgr::outToErrorText, COutputMgr::outFileLevel2);
+            WriteLine(
+                "Could not start test.  The path may be invalid or the file access method may be "
+                "incorrectly set.  %s\r",
+                COutputMgr::outToErrorFile | COutputMgr::outToErrorText, COutputMgr::outFileLevel2);
             DeleteWorker();
         }
         UpdateUIWithStatus();
@@ -408,9 +409,15 @@ void CIOTesterDlg::ShowNewSettings()
     lastDirection = IOTestResults::kNone;
 }
 
-bool CIOTesterDlg::IsATestRunning() { return selector != nil || worker != nil; }
+bool CIOTesterDlg::IsATestRunning()
+{
+    return selector != nil || worker != nil;
+}
 
-bool CIOTesterDlg::TestIsStarted() { return IsATestRunning(); }
+bool CIOTesterDlg::TestIsStarted()
+{
+    return IsATestRunning();
+}
 
 Boolean CIOTesterDlg::ObeyCommand(CommandT inCommand, void* ioParam)
 {

@@ -88,9 +88,9 @@ public:
     // One direction's figures of a results snapshot, as the displays and the measurement
     // line show them.
     struct DirectionFigures {
-        const char* label;     // the direction line: "(Reading)" or "(Writing)"
-        char letter;           // the measurement line's prefix: 'R' or 'W'
-        bool has;              // the direction has begun
+        const char* label;  // the direction line: "(Reading)" or "(Writing)"
+        char letter;        // the measurement line's prefix: 'R' or 'W'
+        bool has;           // the direction has begun
         UInt32 count;
         UInt32 currentKBps;
         UInt32 averageKBps;

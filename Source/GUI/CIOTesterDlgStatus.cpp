@@ -189,14 +189,14 @@ void CIOTesterDlg::SetAlarmColors(bool normal)
 
 CIOTesterDlg::DirectionFigures CIOTesterDlg::ReadFigures(const IOTestResults& snapshot)
 {
-    return {"(Reading)", 'R', snapshot.hasRead, snapshot.RQy, snapshot.RCr, snapshot.RAv, snapshot.RTm,
-            snapshot.readErrors};
+    return {"(Reading)",  'R',          snapshot.hasRead, snapshot.RQy,
+            snapshot.RCr, snapshot.RAv, snapshot.RTm,     snapshot.readErrors};
 }
 
 CIOTesterDlg::DirectionFigures CIOTesterDlg::WriteFigures(const IOTestResults& snapshot)
 {
-    return {"(Writing)", 'W', snapshot.hasWrite, snapshot.WQy, snapshot.WCr, snapshot.WAv, snapshot.WTm,
-            snapshot.writeErrors};
+    return {"(Writing)",  'W',          snapshot.hasWrite, snapshot.WQy,
+            snapshot.WCr, snapshot.WAv, snapshot.WTm,      snapshot.writeErrors};
 }
 
 void CIOTesterDlg::BlankDirectionDisplays()
@@ -251,8 +251,8 @@ void MeasurementPart(char* part, size_t size, const CIOTesterDlg::DirectionFigur
 {
     const char c = figures.letter;
     if (shown) {
-        std::snprintf(part, size, "%cQy=%d %cAv=%d %cCr=%d %cTm=%d", c, int(figures.count), c,
-                      int(figures.averageKBps), c, int(figures.currentKBps), c, int(figures.peakMS));
+        std::snprintf(part, size, "%cQy=%d %cAv=%d %cCr=%d %cTm=%d", c, int(figures.count), c, int(figures.averageKBps),
+                      c, int(figures.currentKBps), c, int(figures.peakMS));
     } else {
         std::snprintf(part, size, "%cQy=n/a %cAv=n/a %cCr=n/a %cTm=n/a", c, c, c, c);
     }
@@ -272,6 +272,6 @@ void CIOTesterDlg::LogResults(IOTestResults& snapshot)
     char writePart[kDateTimeBufferSize];
     MeasurementPart(readPart, sizeof readPart, ReadFigures(snapshot), snapshot.hasRead || !snapshot.hasWrite);
     MeasurementPart(writePart, sizeof writePart, WriteFigures(snapshot), snapshot.hasWrite);
-    outputMgr.Write(COutputMgr::outToLogFile, COutputMgr::outFileLevel2, "%s - measurement %s %s Elapsed=%d\r",
-                    now, readPart, writePart, int(snapshot.elapsedSecs));
+    outputMgr.Write(COutputMgr::outToLogFile, COutputMgr::outFileLevel2, "%s - measurement %s %s Elapsed=%d\r", now,
+                    readPart, writePart, int(snapshot.elapsedSecs));
 }

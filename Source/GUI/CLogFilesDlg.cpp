@@ -9,12 +9,12 @@
 #include "LStream.h"
 #include "LTextEditView.h"
 #include "MemoryHandles.h"
+#include "PosixFiles.h"
 #include "QuickDraw.h"
 #include "TextEdit.h"
 #include "TextUtils.h"
 #include "UNavServicesDialogs.h"
 #include "UReanimator.h"
-#include "PosixFiles.h"
 
 #include <cstring>
 #include <optional>
@@ -203,9 +203,9 @@ void CLogFilesDlg::DoSaveFile(PaneIDT inPaneID)
     designator.SetFileType('TEXT');
     NavDialogOptions* options = designator.GetDialogOptions();
     options->dialogOptionFlags = kNavNoTypePopup;
-    CopyCStringToPascal(inPaneID == pane_ErrorFilePath ? "Select Error File Name and Location"
-                                                       : "Select Log File Name and Location",
-                        options->windowTitle);
+    CopyCStringToPascal(
+        inPaneID == pane_ErrorFilePath ? "Select Error File Name and Location" : "Select Log File Name and Location",
+        options->windowTitle);
     Str255 defaultName;
     CopyCStringToPascal("", defaultName);
     if (!designator.AskDesignateFile(defaultName)) {

@@ -10,16 +10,9 @@
 
 class LStream;
 
-enum : CommandT {
-    cmd_LogFilesChanged = 3000
-};
+enum : CommandT { cmd_LogFilesChanged = 3000 };
 
-enum : MessageT {
-    msg_LogFilesOK = 136,
-    msg_LogFilesCancel = 137,
-    msg_BrowseLogFile = 138,
-    msg_BrowseErrorFile = 139
-};
+enum : MessageT { msg_LogFilesOK = 136, msg_LogFilesCancel = 137, msg_BrowseLogFile = 138, msg_BrowseErrorFile = 139 };
 
 class CLogFilesDlg : public LDialogBox {
 public:

@@ -5,9 +5,7 @@
 
 class LStream;
 
-enum : MessageT {
-    msg_InfoClose = 140
-};
+enum : MessageT { msg_InfoClose = 140 };
 
 class CProgramInfoDlg : public LDialogBox {
 public:

@@ -16,7 +16,10 @@ CScanVolumesDlg::CScanVolumesDlg(LStream* inStream)
 
 CScanVolumesDlg::~CScanVolumesDlg() = default;
 
-void CScanVolumesDlg::DrawSelf() { LDialogBox::DrawSelf(); }
+void CScanVolumesDlg::DrawSelf()
+{
+    LDialogBox::DrawSelf();
+}
 
 void CScanVolumesDlg::FinishCreateSelf()
 {

@@ -13,8 +13,8 @@ void CScroll::ClickSelf(const SMouseDownEvent& inMouseDown)
     GetFrameSize(size);
     GetFrameLocation(location);
     SInt32 target = 0;
-    if (CTrackClick::ScrollJump(arrowStyle, GetValue(), GetMinValue(), GetMaxValue(), size.width,
-                                location.h, inMouseDown.wherePort.h, target))
+    if (CTrackClick::ScrollJump(arrowStyle, GetValue(), GetMinValue(), GetMaxValue(), size.width, location.h,
+                                inMouseDown.wherePort.h, target))
         SetValue(target);
     LControl::ClickSelf(inMouseDown);
 }

@@ -160,7 +160,10 @@ void CSettingsDlg::SetFieldValue(PaneIDT inComboID, SInt32 inValue)
     Combo(inComboID).SetValueForPaneID(pane_EditPopupField, inValue);
 }
 
-void CSettingsDlg::SyncFromField(PaneIDT inComboID) { Field(inComboID).BroadcastMessage(msg_EditPopupSync); }
+void CSettingsDlg::SyncFromField(PaneIDT inComboID)
+{
+    Field(inComboID).BroadcastMessage(msg_EditPopupSync);
+}
 
 void CSettingsDlg::SetFieldTextIfEmpty(PaneIDT inComboID, const char* inText)
 {
@@ -277,13 +280,27 @@ void CSettingsDlg::ShowCustomSettings()
         rate.SetValueForPaneID(pane_EditPopupMenu, 2);
         rate.SetValueForPaneID(pane_EditPopupMenu, 1);
         break;
-    case 384: rate.SetValueForPaneID(pane_EditPopupMenu, 2); break;
-    case 1024: rate.SetValueForPaneID(pane_EditPopupMenu, 3); break;
-    case 3072: rate.SetValueForPaneID(pane_EditPopupMenu, 4); break;
-    case 4096: rate.SetValueForPaneID(pane_EditPopupMenu, 5); break;
-    case 8192: rate.SetValueForPaneID(pane_EditPopupMenu, 6); break;
-    case 16384: rate.SetValueForPaneID(pane_EditPopupMenu, 7); break;
-    case 32768: rate.SetValueForPaneID(pane_EditPopupMenu, 8); break;
+    case 384:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 2);
+        break;
+    case 1024:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 3);
+        break;
+    case 3072:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 4);
+        break;
+    case 4096:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 5);
+        break;
+    case 8192:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 6);
+        break;
+    case 16384:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 7);
+        break;
+    case 32768:
+        rate.SetValueForPaneID(pane_EditPopupMenu, 8);
+        break;
     default:
         SetFieldValue(pane_TransferRate, testParams.rateKBps);
         break;
@@ -298,17 +315,31 @@ void CSettingsDlg::ShowCustomSettings()
 
     Combo(pane_AccessMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.accessAPI + 1);
     switch (testParams.accessAPI) {
-    case IOTestParameters::kMacFileAPI: SetFieldText(pane_AccessMethod, "MAC File API"); break;
-    case IOTestParameters::kSelfTest: SetFieldText(pane_AccessMethod, "Self-Test"); break;
-    case IOTestParameters::kPosixAPI: SetFieldText(pane_AccessMethod, "Posix-Test"); break;
-    default: SetFieldText(pane_AccessMethod, "Automatically Select"); break;
+    case IOTestParameters::kMacFileAPI:
+        SetFieldText(pane_AccessMethod, "MAC File API");
+        break;
+    case IOTestParameters::kSelfTest:
+        SetFieldText(pane_AccessMethod, "Self-Test");
+        break;
+    case IOTestParameters::kPosixAPI:
+        SetFieldText(pane_AccessMethod, "Posix-Test");
+        break;
+    default:
+        SetFieldText(pane_AccessMethod, "Automatically Select");
+        break;
     }
 
     Combo(pane_ReadWriteMethod).SetValueForPaneID(pane_EditPopupMenu, testParams.rwMethod + 1);
     switch (testParams.rwMethod) {
-    case IOTestParameters::kWritesOnly: SetFieldText(pane_ReadWriteMethod, "Writes Only"); break;
-    case IOTestParameters::kReadsOnly: SetFieldText(pane_ReadWriteMethod, "Reads Only"); break;
-    default: SetFieldText(pane_ReadWriteMethod, "Writes, then Reads (Sequentially)"); break;
+    case IOTestParameters::kWritesOnly:
+        SetFieldText(pane_ReadWriteMethod, "Writes Only");
+        break;
+    case IOTestParameters::kReadsOnly:
+        SetFieldText(pane_ReadWriteMethod, "Reads Only");
+        break;
+    default:
+        SetFieldText(pane_ReadWriteMethod, "Writes, then Reads (Sequentially)");
+        break;
     }
 }
 

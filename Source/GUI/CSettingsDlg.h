@@ -16,9 +16,7 @@ class LEditPopupView;
 class LStdPopupMenu;
 class LColorEditView;
 
-enum : CommandT {
-    cmd_SettingsChanged = 2000
-};
+enum : CommandT { cmd_SettingsChanged = 2000 };
 
 enum : MessageT {
     msg_SettingsOK = 132,

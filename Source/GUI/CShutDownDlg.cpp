@@ -15,9 +15,15 @@ CShutDownDlg::~CShutDownDlg()
     }
 }
 
-void CShutDownDlg::DrawSelf() { LWindow::DrawSelf(); }
+void CShutDownDlg::DrawSelf()
+{
+    LWindow::DrawSelf();
+}
 
-void CShutDownDlg::FinishCreateSelf() { LWindow::FinishCreateSelf(); }
+void CShutDownDlg::FinishCreateSelf()
+{
+    LWindow::FinishCreateSelf();
+}
 
 void CShutDownDlg::AttemptClose() {}
 

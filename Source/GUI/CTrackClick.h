@@ -16,14 +16,14 @@ public:
     // come from the control, width and left from its frame, x from the click, all in the
     // coordinates of the view holding the control. True, with target set, when the value
     // is to jump.
-    static bool Jump(SInt32 value, SInt32 minimum, SInt32 maximum, SInt16 width, SInt32 left,
-                     SInt32 x, SInt32 origin, SInt32 length, SInt32 tolerance, SInt32& target);
+    static bool Jump(SInt32 value, SInt32 minimum, SInt32 maximum, SInt16 width, SInt32 left, SInt32 x, SInt32 origin,
+                     SInt32 length, SInt32 tolerance, SInt32& target);
 
     // The slider's track is its whole frame.
-    static bool SliderJump(SInt32 value, SInt32 minimum, SInt32 maximum, SInt16 width,
-                           SInt32 left, SInt32 x, SInt32& target);
+    static bool SliderJump(SInt32 value, SInt32 minimum, SInt32 maximum, SInt16 width, SInt32 left, SInt32 x,
+                           SInt32& target);
     // The scroll bar's track leaves out its arrows: arrowStyle 1 puts one at each end,
     // any other style both together at the right end.
-    static bool ScrollJump(SInt32 arrowStyle, SInt32 value, SInt32 minimum, SInt32 maximum,
-                           SInt16 width, SInt32 left, SInt32 x, SInt32& target);
+    static bool ScrollJump(SInt32 arrowStyle, SInt32 value, SInt32 minimum, SInt32 maximum, SInt16 width, SInt32 left,
+                           SInt32 x, SInt32& target);
 };

@@ -13,22 +13,26 @@ long DigiChar::DigitCode(int digit)
 long DigiChar::GlyphCode(char c)
 {
     switch (c) {
-    case '-': return 90001000;
-    case 'F': return 91101100;
-    case 'L': return 90100101;
-    case 'O': return 91110111;
-    case 'P': return 91111100;
-    default: return 0;
+    case '-':
+        return 90001000;
+    case 'F':
+        return 91101100;
+    case 'L':
+        return 90100101;
+    case 'O':
+        return 91110111;
+    case 'P':
+        return 91111100;
+    default:
+        return 0;
     }
 }
 
 bool DigiChar::Lights(long code, int segment)
 {
-    if (segment < 0 || segment > 6)
-        return false;
+    if (segment < 0 || segment > 6) return false;
     long place = 1;
-    for (int i = segment; i < 6; ++i)
-        place *= 10;
+    for (int i = segment; i < 6; ++i) place *= 10;
     return (code / place) % 10 == 1;
 }
 
@@ -38,8 +42,7 @@ void DigiChar::drawDelegate(long code)
     segment.setPtInitial(leftStartingPosition);
     segment.setNarrow(isNarrow);
     for (int i = 0; i < 7; ++i)
-        if (Lights(code, i))
-            segment.drawSegment(i);
+        if (Lights(code, i)) segment.drawSegment(i);
 }
 
 void DigiChar::drawDots(bool upper, bool lower, bool point)
@@ -47,12 +50,9 @@ void DigiChar::drawDots(bool upper, bool lower, bool point)
     DigiSegment dot;
     dot.setPtInitial(leftStartingPosition);
     dot.setNarrow(isNarrow);
-    if (upper)
-        dot.drawSemiColombi(0);
-    if (lower)
-        dot.drawSemiColombi(1);
-    if (point)
-        dot.drawSemiColombi(2);
+    if (upper) dot.drawSemiColombi(0);
+    if (lower) dot.drawSemiColombi(1);
+    if (point) dot.drawSemiColombi(2);
 }
 
 void DigiChar::setNumber(int digit, RGBColor lit, RGBColor dim)
@@ -76,8 +76,7 @@ void DigiChar::setChar(char c, RGBColor lit, RGBColor dim)
         return;
     }
     const long code = GlyphCode(c);
-    if (code == 0)
-        return;
+    if (code == 0) return;
     RGBForeColor(&dim);
     drawDelegate(kAllSegments);
     RGBForeColor(&lit);

@@ -23,8 +23,8 @@ public:
     // A segment code: its last seven decimal digits are the flags of segments 0 (millions)
     // to 6 (units); a flag digit 1 lights the segment.
     enum : long { kAllSegments = 91111111 };
-    static long DigitCode(int digit);   // 0 outside 0..9
-    static long GlyphCode(char c);      // 0 for ':', '.' and characters without a glyph
+    static long DigitCode(int digit);  // 0 outside 0..9
+    static long GlyphCode(char c);     // 0 for ':', '.' and characters without a glyph
     static bool Lights(long code, int segment);
 
 private:

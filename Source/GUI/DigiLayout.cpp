@@ -43,20 +43,17 @@ SInt32 DigiLayout::charToInt(char c)
 SInt32 DigiLayout::pow(int base, int exp)
 {
     std::uint32_t result = 1;
-    for (int i = 0; i < exp; ++i)
-        result *= static_cast<std::uint32_t>(base);
+    for (int i = 0; i < exp; ++i) result *= static_cast<std::uint32_t>(base);
     return static_cast<SInt32>(result);
 }
 
 SInt32 DigiLayout::strToLong(const char* text)
 {
-    if (text == nullptr)
-        return 0;
+    if (text == nullptr) return 0;
     const int length = static_cast<int>(std::strlen(text));
     std::uint32_t sum = 0;
     for (int i = 0; i < length; ++i)
-        sum += static_cast<std::uint32_t>(charToInt(text[i])) *
-               static_cast<std::uint32_t>(pow(10, length - 1 - i));
+        sum += static_cast<std::uint32_t>(charToInt(text[i])) * static_cast<std::uint32_t>(pow(10, length - 1 - i));
     return static_cast<SInt32>(sum);
 }
 
@@ -72,8 +69,7 @@ DigiLayout DigiLayout::ForNumber(SInt32 value, int& zeroFlag)
         zeroFlag = 0;
     }
     std::int64_t place = 1;
-    for (SInt32 i = 1; i < n; ++i)
-        place *= 10;
+    for (SInt32 i = 1; i < n; ++i) place *= 10;
     for (SInt32 i = 0; i < n; ++i) {
         row.addDigit(static_cast<SInt32>((value / place) % 10), h);
         h = static_cast<SInt16>(h + kDigitAdvance);
@@ -87,15 +83,13 @@ namespace {
 int DigitCount(std::int64_t v)
 {
     int digits = 1;
-    for (; v > 9; v /= 10)
-        ++digits;
+    for (; v > 9; v /= 10) ++digits;
     return digits;
 }
 
 }  // namespace
 
-void DigiLayout::addDigits(std::int64_t v, int n, SInt16 h, const int* colonPlaces, int colonCount,
-                           char separator)
+void DigiLayout::addDigits(std::int64_t v, int n, SInt16 h, const int* colonPlaces, int colonCount, char separator)
 {
     // Cells from the right: a separator at each of its places, digits everywhere else.
     const int total = n + colonCount;
@@ -103,8 +97,7 @@ void DigiLayout::addDigits(std::int64_t v, int n, SInt16 h, const int* colonPlac
     SInt32 digit[32];
     for (int p = 0; p < total && p < 32; ++p) {
         isDigit[p] = true;
-        for (int c = 0; c < colonCount; ++c)
-            isDigit[p] = isDigit[p] && colonPlaces[c] != p;
+        for (int c = 0; c < colonCount; ++c) isDigit[p] = isDigit[p] && colonPlaces[c] != p;
         digit[p] = 0;
         if (isDigit[p]) {
             digit[p] = static_cast<SInt32>(v % 10);
@@ -163,12 +156,10 @@ DigiLayout DigiLayout::ForTime(const char* text, int colons, int& zeroFlag)
         const char c = at < length ? text[at] : '0';
         v = v * 10 + charToInt(c);
     };
-    for (std::size_t i = 0; i < shift; ++i)
-        take(i);
+    for (std::size_t i = 0; i < shift; ++i) take(i);
     static const std::size_t kPositions[6] = {0, 1, 3, 4, 6, 7};
     const int fieldChars = colons == 2 ? 6 : 4;
-    for (int i = 0; i < fieldChars; ++i)
-        take(kPositions[i] + shift);
+    for (int i = 0; i < fieldChars; ++i) take(kPositions[i] + shift);
     const int n = DigitCount(v);
 
     SInt16 h;
@@ -191,18 +182,15 @@ bool DigiLayout::Fits(SInt16 width) const
     for (int i = 0; i < cellCount; ++i) {
         const Cell& c = cells[i];
         SInt16 w = (c.isDigit || (c.glyph != ':' && c.glyph != '.')) ? kGlyphWidth : kDotWidth;
-        if (isNarrow)
-            w = DigiSegment::NarrowOffset(w);
-        if (c.h < 0 || c.h + w > width)
-            return false;
+        if (isNarrow) w = DigiSegment::NarrowOffset(w);
+        if (c.h < 0 || c.h + w > width) return false;
     }
     return true;
 }
 
 DigiLayout DigiLayout::FittedTo(SInt16 width) const
 {
-    if (!overfull && Fits(width))
-        return *this;
+    if (!overfull && Fits(width)) return *this;
     DigiLayout narrowRow;
     narrowRow.isNarrow = true;
     if (!overfull && cellCount > 0) {
@@ -222,8 +210,7 @@ DigiLayout DigiLayout::FittedTo(SInt16 width) const
             const bool dot = !c.isDigit && (c.glyph == ':' || c.glyph == '.');
             h = static_cast<SInt16>(h + (dot ? kNarrowDotAdvance : kNarrowDigitAdvance));
         }
-        if (narrowRow.Fits(width))
-            return narrowRow;
+        if (narrowRow.Fits(width)) return narrowRow;
     }
     DigiLayout dash;
     dash.addGlyph('-', static_cast<SInt16>((width - kGlyphWidth) / 2));
@@ -237,13 +224,11 @@ DigiLayout DigiLayout::ForString(const char* text, int& zeroFlag)
         zeroFlag = 0;
         return row;
     }
-    if (text[0] == '0')
-        zeroFlag = 1;
+    if (text[0] == '0') zeroFlag = 1;
 
     int colons = 0;
     for (const char* c = text; *c != '\0'; ++c)
-        if (*c == ':')
-            ++colons;
+        if (*c == ':') ++colons;
 
     if (colons == 1 || colons == 2) {
         row = ForTime(text, colons, zeroFlag);

@@ -19,10 +19,10 @@ public:
     enum : SInt16 { kGlyphWidth = 12, kDotWidth = 3, kNarrowDigitAdvance = 11, kNarrowDotAdvance = 4 };
 
     struct Cell {
-        bool isDigit;   // a digit cell (any value outside 0..9 shows the unlit cell only)
-        SInt32 digit;   // the digit of a digit cell
-        char glyph;     // the character of any other cell
-        SInt16 h;       // offset of the cell's left edge from the pane's left edge
+        bool isDigit;  // a digit cell (any value outside 0..9 shows the unlit cell only)
+        SInt32 digit;  // the digit of a digit cell
+        char glyph;    // the character of any other cell
+        SInt16 h;      // offset of the cell's left edge from the pane's left edge
     };
 
     int count() const { return cellCount; }

@@ -75,10 +75,17 @@ SInt32 DigiString::pow(int base, int exp)
 void DigiString::DrawSelf()
 {
     switch (valueType) {
-    case 0: drawNumber(longValue); break;
-    case 1: drawFloat(floatValue); break;
-    case 2: drawString(stringValue); break;
-    default: break;
+    case 0:
+        drawNumber(longValue);
+        break;
+    case 1:
+        drawFloat(floatValue);
+        break;
+    case 2:
+        drawString(stringValue);
+        break;
+    default:
+        break;
     }
 }
 

@@ -64,8 +64,7 @@ void Graph::set_seriesCount(SInt32 count)
 
 void Graph::addSeries(Series* s)
 {
-    if (s == nullptr)
-        return;
+    if (s == nullptr) return;
     if (seriesCount >= kMaxSeries) {
         s->clearSeries();
         delete s;
@@ -139,10 +138,8 @@ void Graph::DrawSelf()
 
     GWorldPtr world = nullptr;
     const QDErr err = NewGWorld(&world, 0, &global, nullptr, nullptr, 0x45);
-    if (err != noErr)
-        throw LException(err);
-    if (world == nullptr)
-        throw LException(FOUR_CHAR_CODE("nilP"));
+    if (err != noErr) throw LException(err);
+    if (world == nullptr) throw LException(FOUR_CHAR_CODE("nilP"));
 
     SetGWorld(world, nullptr);
     SetOrigin(frame.left, frame.top);
@@ -155,8 +152,8 @@ void Graph::DrawSelf()
     {
         StColorState colours;
         StColorState::Normalize();
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(savedPort), &frame, &frame,
-                 srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(savedPort), &frame, &frame, srcCopy,
+                 nullptr);
         UnlockPixels(pixels);
         DisposeGWorld(world);
     }
@@ -183,8 +180,8 @@ void Graph::drawGraph()
     }
 
     RGBForeColor(&graphAreaBackColor);
-    Rect plot = {ClampToSInt16(frame.top + tl.v), ClampToSInt16(frame.left + tl.h),
-                 ClampToSInt16(frame.top + br.v), ClampToSInt16(frame.left + br.h)};
+    Rect plot = {ClampToSInt16(frame.top + tl.v), ClampToSInt16(frame.left + tl.h), ClampToSInt16(frame.top + br.v),
+                 ClampToSInt16(frame.left + br.h)};
     PaintRect(&plot);
 
     RGBForeColor(&kWhite);
@@ -213,8 +210,7 @@ void Graph::drawGraph()
 
     if (Stage::iStage == 2) {
         for (SInt32 i = 0; i < seriesCount; ++i) {
-            if (seriesArray[i] == nullptr)
-                continue;
+            if (seriesArray[i] == nullptr) continue;
             RGBColor colour = seriesArray[i]->get_seriesColor();
             RGBForeColor(&colour);
             seriesArray[i]->drawSeries(frame, tl, br, xaxis, yaxis);

@@ -11,8 +11,7 @@ namespace {
 SInt16 Offset(SInt32 pixels, float low, float high, float value)
 {
     const float range = high - low;
-    if (range == 0.0f)
-        return 0;
+    if (range == 0.0f) return 0;
     return Truncation::ToCoord(static_cast<float>(pixels) / range * (value - low));
 }
 
@@ -28,8 +27,7 @@ Point GraphPoint::markOffset(SInt32 width, SInt32 height, Axis& xaxis, Axis& yax
 
 Point GraphPoint::drawPointMark(Rect frame, Point topLeft, Point bottomRight, Axis* xaxis, Axis* yaxis)
 {
-    if (xaxis == nullptr || yaxis == nullptr)
-        return Point{0, 0};
+    if (xaxis == nullptr || yaxis == nullptr) return Point{0, 0};
     const Point offset = markOffset(bottomRight.h - topLeft.h, bottomRight.v - topLeft.v, *xaxis, *yaxis);
     const std::int64_t h = std::int64_t(frame.left) + topLeft.h + offset.h;
     const std::int64_t v = std::int64_t(frame.top) + bottomRight.v - offset.v;

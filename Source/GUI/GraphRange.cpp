@@ -11,15 +11,13 @@ namespace {
 
 GraphPoint* PointAt(Series* s, SInt32 index)
 {
-    if (s == nullptr || s->getPtArray() == nullptr || index < 0 || index >= s->get_pointsCount())
-        return nullptr;
+    if (s == nullptr || s->getPtArray() == nullptr || index < 0 || index >= s->get_pointsCount()) return nullptr;
     return s->getPtArray()[index];
 }
 
 void TakeLarger(float& m, float y)
 {
-    if (y > m)
-        m = y;
+    if (y > m) m = y;
 }
 
 }  // namespace
@@ -27,26 +25,23 @@ void TakeLarger(float& m, float y)
 long GraphRange::calcNearestYDivisor(long step, float value)
 {
     long start = static_cast<long>(Truncation::ToInt64(value));
-    if (static_cast<double>(value) > static_cast<double>(start) + 0.001)
-        start += 1;
+    if (static_cast<double>(value) > static_cast<double>(start) + 0.001) start += 1;
     for (long i = 0; i < step; ++i)
-        if ((start + i) % step == 0)
-            return start + i;
+        if ((start + i) % step == 0) return start + i;
     return start;
 }
 
 long GraphRange::calcNearestDivisor(long step, long value)
 {
     for (long i = 0; i < step; ++i)
-        if ((value + i) % step == 0)
-            return value + i;
+        if ((value + i) % step == 0) return value + i;
     return value;
 }
 
 void GraphRange::setYRange(Axis& yaxis, float m)
 {
-    static const long kScales[] = {10,    20,     50,     100,    200,     500,     1000,    2000,
-                                   5000,  10000,  20000,  50000,  100000,  200000,  500000,  1000000};
+    static const long kScales[] = {10,   20,    50,    100,   200,    500,    1000,   2000,
+                                   5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000};
     long n = 0;
     long step = 0;
     if (static_cast<double>(m) <= 0.06) {
@@ -85,18 +80,16 @@ void GraphRange::setYRange(Axis& yaxis, float m)
     }
 }
 
-void GraphRange::calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, int count,
-                             SInt32 beginPoint, SInt32 endPoint)
+void GraphRange::calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, int count, SInt32 beginPoint,
+                             SInt32 endPoint)
 {
     float m = 0;
     for (int s = 0; s < count && series != nullptr; ++s) {
         Series* one = series[s];
-        if (one == nullptr)
-            continue;
+        if (one == nullptr) continue;
         SInt32 last = endPoint < one->get_pointsCount() - 1 ? endPoint : one->get_pointsCount() - 1;
         for (SInt32 i = beginPoint < 0 ? 0 : beginPoint; i <= last; ++i)
-            if (GraphPoint* p = PointAt(one, i))
-                TakeLarger(m, p->get_yValue());
+            if (GraphPoint* p = PointAt(one, i)) TakeLarger(m, p->get_yValue());
     }
 
     GraphPoint* first = count > 0 && series != nullptr ? PointAt(series[count - 1], beginPoint) : nullptr;
@@ -113,8 +106,7 @@ void GraphRange::calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, in
                     break;
                 }
             }
-            if (k != 0)
-                break;
+            if (k != 0) break;
             a -= 1;
             b += 1;
             d += 2;
@@ -134,13 +126,12 @@ void GraphRange::calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, in
 
 void GraphRange::calcXYRangeInfiniteX(Axis& xaxis, Axis& yaxis, Series* const* series, int count)
 {
-    static const long kScales[] = {75,    150,    300,    750,     1500,    3000,    7500,    15000,
-                                   30000, 75000,  150000, 300000,  750000,  1500000, 3000000, 7500000};
+    static const long kScales[] = {75,    150,   300,    750,    1500,   3000,    7500,    15000,
+                                   30000, 75000, 150000, 300000, 750000, 1500000, 3000000, 7500000};
     float m = 0;
     for (int s = 0; s < count && series != nullptr; ++s)
         for (SInt32 i = 0; series[s] != nullptr && i < series[s]->get_pointsCount(); ++i)
-            if (GraphPoint* p = PointAt(series[s], i))
-                TakeLarger(m, p->get_yValue());
+            if (GraphPoint* p = PointAt(series[s], i)) TakeLarger(m, p->get_yValue());
 
     GraphPoint* last = count > 0 && series != nullptr && series[0] != nullptr
                            ? PointAt(series[0], series[0]->get_pointsCount() - 1)

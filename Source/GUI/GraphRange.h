@@ -23,8 +23,8 @@ public:
     static void setYRange(Axis& yaxis, float maxY);
     // X from the window beginPoint .. endPoint of the last series, Y over that window of
     // every series.
-    static void calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, int count,
-                            SInt32 beginPoint, SInt32 endPoint);
+    static void calcXYRange(Axis& xaxis, Axis& yaxis, Series* const* series, int count, SInt32 beginPoint,
+                            SInt32 endPoint);
     // X from 0 to the last point of series 0, Y over every point.
     static void calcXYRangeInfiniteX(Axis& xaxis, Axis& yaxis, Series* const* series, int count);
 };

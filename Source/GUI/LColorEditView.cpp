@@ -12,7 +12,10 @@ namespace {
 const RGBColor lightGreen = {0x0000, 0xFFFF, 0x0000};
 const RGBColor black = {0x0000, 0x0000, 0x0000};
 
-bool IsLoneBlank(ConstStringPtr inText) { return inText[0] == 1 && inText[1] == ' '; }
+bool IsLoneBlank(ConstStringPtr inText)
+{
+    return inText[0] == 1 && inText[1] == ' ';
+}
 
 }  // namespace
 
@@ -26,7 +29,10 @@ LColorEditView::LColorEditView(const SPaneInfo& inPaneInfo, const SViewInfo& inV
 
 LColorEditView::~LColorEditView() = default;
 
-void LColorEditView::SetBackColor(RGBColor inBackColor) { backColor = inBackColor; }
+void LColorEditView::SetBackColor(RGBColor inBackColor)
+{
+    backColor = inBackColor;
+}
 
 StringPtr LColorEditView::GetDescriptor(Str255 outDescriptor) const
 {
@@ -62,7 +68,10 @@ Boolean LColorEditView::FocusDraw(LPane* inSubPane)
     return true;
 }
 
-void LColorEditView::DrawSelf() { LTextEditView::DrawSelf(); }
+void LColorEditView::DrawSelf()
+{
+    LTextEditView::DrawSelf();
+}
 
 Boolean LColorEditView::HandleKeyPress(const EventRecord& inKeyEvent)
 {

@@ -14,7 +14,10 @@ LEditPopupMenu::LEditPopupMenu(const SPaneInfo& inPaneInfo, MessageT inValueMess
 
 LEditPopupMenu::~LEditPopupMenu() = default;
 
-void LEditPopupMenu::FinishCreate() { LStdPopupMenu::FinishCreate(); }
+void LEditPopupMenu::FinishCreate()
+{
+    LStdPopupMenu::FinishCreate();
+}
 
 void LEditPopupMenu::ClickSelf(const SMouseDownEvent& inMouseDown)
 {
@@ -31,4 +34,7 @@ void LEditPopupMenu::ClickSelf(const SMouseDownEvent& inMouseDown)
     BroadcastMessage(msg_EditPopupSync);
 }
 
-void LEditPopupMenu::DrawSelf() { LStdPopupMenu::DrawSelf(); }
+void LEditPopupMenu::DrawSelf()
+{
+    LStdPopupMenu::DrawSelf();
+}

@@ -34,8 +34,7 @@ void DrawMarker(std::int64_t x0, std::int64_t y)
 
 void Legend::drawLegend(Rect frame, Series** series, int count, RGBColor graphBack, int mode)
 {
-    if (mode != 1 && mode != 2)
-        return;
+    if (mode != 1 && mode != 2) return;
     TextSize(10);
     TextFont(2001);
     const std::int64_t x0 = std::int64_t(frame.left) + ptRelativeTopLeft.h;
@@ -79,8 +78,7 @@ void Legend::drawLegend(Rect frame, Series** series, int count, RGBColor graphBa
 
     if (mode == 2) {
         for (int k = 0; k < count; ++k) {
-            if (series == nullptr || series[k] == nullptr)
-                continue;
+            if (series == nullptr || series[k] == nullptr) continue;
             RGBColor colour = series[k]->get_seriesColor();
             RGBForeColor(&colour);
             DrawMarker(x0, y0 + 20 * k);

@@ -5,10 +5,7 @@
 #include "QuickDraw.h"
 #include "Truncation.h"
 
-Series::Series()
-    : capacity(kInitialCapacity), ptArray(new GraphPoint*[kInitialCapacity]())
-{
-}
+Series::Series() : capacity(kInitialCapacity), ptArray(new GraphPoint*[kInitialCapacity]()) {}
 
 Series::~Series()
 {
@@ -18,10 +15,8 @@ Series::~Series()
 
 void Series::set_pointsCount(SInt32 count)
 {
-    if (count < 0 || ptArray == nullptr)
-        count = 0;
-    if (count > capacity)
-        count = capacity;
+    if (count < 0 || ptArray == nullptr) count = 0;
+    if (count > capacity) count = capacity;
     pointsCount = count;
 }
 
@@ -33,8 +28,7 @@ void Series::addPoints(GraphPoint* p)
     }
     if (pointsCount == capacity) {
         GraphPoint** grown = new GraphPoint*[pointsCount + 1]();
-        for (SInt32 i = 0; i < pointsCount; ++i)
-            grown[i] = ptArray[i];
+        for (SInt32 i = 0; i < pointsCount; ++i) grown[i] = ptArray[i];
         delete[] ptArray;
         ptArray = grown;
         capacity += 1;
@@ -46,8 +40,7 @@ void Series::addPoints(GraphPoint* p)
 void Series::clearSeries()
 {
     if (ptArray != nullptr)
-        for (SInt32 i = 0; i < pointsCount; ++i)
-            delete ptArray[i];
+        for (SInt32 i = 0; i < pointsCount; ++i) delete ptArray[i];
     delete[] ptArray;
     ptArray = nullptr;
     pointsCount = 0;
@@ -55,8 +48,7 @@ void Series::clearSeries()
 
 void Series::drawSeries(Rect frame, Point topLeft, Point bottomRight, Axis* xaxis, Axis* yaxis)
 {
-    if (xaxis == nullptr || yaxis == nullptr || ptArray == nullptr)
-        return;
+    if (xaxis == nullptr || yaxis == nullptr || ptArray == nullptr) return;
     const SInt16 pen = Truncation::ClampToSInt16(lineThickness);
     PenSize(pen, pen);
     const float low = xaxis->get_minValue();
@@ -64,8 +56,7 @@ void Series::drawSeries(Rect frame, Point topLeft, Point bottomRight, Axis* xaxi
     bool first = true;
     for (SInt32 i = 0; i < pointsCount; ++i) {
         GraphPoint* p = ptArray[i];
-        if (p == nullptr || !(p->get_xValue() >= low && p->get_xValue() <= high))
-            continue;
+        if (p == nullptr || !(p->get_xValue() >= low && p->get_xValue() <= high)) continue;
         const Point offset = p->drawPointMark(frame, topLeft, bottomRight, xaxis, yaxis);
         const SInt16 h = Truncation::ClampToSInt16(std::int64_t(frame.left) + topLeft.h + offset.h);
         const SInt16 v = Truncation::ClampToSInt16(std::int64_t(frame.top) + bottomRight.v - offset.v);

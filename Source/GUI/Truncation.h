@@ -16,22 +16,17 @@ namespace Truncation {
 
 inline std::int64_t ToInt64(double x)
 {
-    if (std::isnan(x))
-        return 0;
+    if (std::isnan(x)) return 0;
     // 2^63 is exactly representable; anything at or beyond it saturates.
-    if (x >= 9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
+    if (x >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(x);
 }
 
 inline SInt32 ClampToSInt32(std::int64_t x)
 {
-    if (x > std::numeric_limits<SInt32>::max())
-        return std::numeric_limits<SInt32>::max();
-    if (x < std::numeric_limits<SInt32>::min())
-        return std::numeric_limits<SInt32>::min();
+    if (x > std::numeric_limits<SInt32>::max()) return std::numeric_limits<SInt32>::max();
+    if (x < std::numeric_limits<SInt32>::min()) return std::numeric_limits<SInt32>::min();
     return static_cast<SInt32>(x);
 }
 
@@ -42,10 +37,8 @@ inline SInt32 ToInt32(double x)
 
 inline SInt16 ClampToSInt16(std::int64_t x)
 {
-    if (x > std::numeric_limits<SInt16>::max())
-        return std::numeric_limits<SInt16>::max();
-    if (x < std::numeric_limits<SInt16>::min())
-        return std::numeric_limits<SInt16>::min();
+    if (x > std::numeric_limits<SInt16>::max()) return std::numeric_limits<SInt16>::max();
+    if (x < std::numeric_limits<SInt16>::min()) return std::numeric_limits<SInt16>::min();
     return static_cast<SInt16>(x);
 }
 

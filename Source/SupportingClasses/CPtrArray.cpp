@@ -61,7 +61,7 @@ void CPtrArray::SetSize(SInt32 newSize, SInt32 growStep)
     if (newSize > newCapacity) {
         newCapacity = newSize;
     }
-    void** grown = new void*[newCapacity];   // throws before anything changes
+    void** grown = new void*[newCapacity];  // throws before anything changes
     std::memcpy(grown, data, sizeof(void*) * size);
     std::memset(grown + size, 0, sizeof(void*) * (newSize - size));
     delete[] data;
@@ -147,7 +147,7 @@ void CPtrArray::Copy(const CPtrArray& src)
 SInt32 CPtrArray::Append(const CPtrArray& src)
 {
     SInt32 oldSize = size;
-    SInt32 count = src.size;   // src may be this array
+    SInt32 count = src.size;  // src may be this array
     SetSize(size + count, -1);
     if (count != 0) {
         std::memcpy(data + oldSize, src.data, sizeof(void*) * count);

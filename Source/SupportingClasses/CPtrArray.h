@@ -32,5 +32,5 @@ protected:
     void** data;
     SInt32 size;
     SInt32 capacity;
-    SInt32 growBy;   // 0: the automatic step
+    SInt32 growBy;  // 0: the automatic step
 };

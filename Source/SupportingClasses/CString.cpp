@@ -8,7 +8,7 @@ namespace {
 const ResIDT kStringListID = 200;
 const char kSpace = ' ';
 const char kColon = ':';
-}
+}  // namespace
 
 CString::CString() : LStr255()
 {

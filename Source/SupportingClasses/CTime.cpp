@@ -59,7 +59,7 @@ char* CTime::FormatTime(unsigned long seconds, char* out)
 {
     out[0] = 0;
     DateTimeRec split;
-    SecondsToDate(UInt32(seconds % 86400), &split);   // only the time of day is used
+    SecondsToDate(UInt32(seconds % 86400), &split);  // only the time of day is used
     if (split.hour != 0) {
         AppendTwoDigits(out, split.hour);
         std::strcat(out, ":");
@@ -78,17 +78,18 @@ char* CTime::FormatDuration(unsigned long long seconds, char* out)
     if (hours < 24) {
         return FormatTime(static_cast<unsigned long>(seconds), out);
     }
-    std::snprintf(out, kDurationTextSize, "%02llu:%02u:%02u", hours, unsigned(seconds / 60 % 60), unsigned(seconds % 60));
+    std::snprintf(out, kDurationTextSize, "%02llu:%02u:%02u", hours, unsigned(seconds / 60 % 60),
+                  unsigned(seconds % 60));
     return out;
 }
 
 const char* CTime::convertIntToChar(int value)
 {
-    static const char* const kTexts[60] = {
-        "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
-        "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29",
-        "30", "31", "32", "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44",
-        "45", "46", "47", "48", "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59"};
+    static const char* const kTexts[60] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
+                                           "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23",
+                                           "24", "25", "26", "27", "28", "29", "30", "31", "32", "33", "34", "35",
+                                           "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47",
+                                           "48", "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59"};
     if (value < 0 || value >= 60) {
         return kTexts[0];
     }

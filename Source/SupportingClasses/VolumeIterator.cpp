@@ -51,7 +51,7 @@ void VolumeIterator::PointAtOwnRecords()
 VolumeIterator& VolumeIterator::operator++()
 {
     if (paramBlock.ioResult != noErr) {
-        return *this;   // the end was reached
+        return *this;  // the end was reached
     }
     ++paramBlock.volumeIndex;
     PointAtOwnRecords();

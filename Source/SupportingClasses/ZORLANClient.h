@@ -32,8 +32,8 @@ public:
     // A zero-terminated text about the handle's last failure.
     virtual void GetErrorText(ZORLANFileHandle handle, char* out, SInt32 size) = 0;
     // out holds the path to use for a path on a volume of the shared storage.
-    virtual void ConvertFromMacPath(SInt16 vRefNum, SInt32 dirID, SInt32 flags, ConstStr255Param path,
-                                    SInt32 size, char* out) = 0;
+    virtual void ConvertFromMacPath(SInt16 vRefNum, SInt32 dirID, SInt32 flags, ConstStr255Param path, SInt32 size,
+                                    char* out) = 0;
     // True: the file exists. The information record is the plug-in's own.
     virtual bool FileExists(const char* path, void* information) = 0;
     virtual void DeleteFile(const char* path) = 0;

@@ -15,8 +15,7 @@ namespace {
 void* EntryNamed(CFBundleRef bundle, const char* name)
 {
     CFStringRef text = CFStringCreateWithCString(kCFAllocatorSystemDefault, name, kCFStringEncodingMacRoman);
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     void* entry = CFBundleGetFunctionPointerForName(bundle, text);
     CFRelease(text);
     return entry;
@@ -29,8 +28,7 @@ CFURLRef BundleURL(CFStringRef pathText, const char* path)
     if (std::strchr(path, '/'))
         return CFURLCreateWithFileSystemPath(kCFAllocatorSystemDefault, pathText, kCFURLPOSIXPathStyle, false);
     CFURLRef plugIns = CFBundleCopyBuiltInPlugInsURL(CFBundleGetMainBundle());
-    if (!plugIns)
-        return nullptr;
+    if (!plugIns) return nullptr;
     CFURLRef url = CFURLCreateCopyAppendingPathComponent(kCFAllocatorSystemDefault, plugIns, pathText, false);
     CFRelease(plugIns);
     return url;
@@ -38,8 +36,7 @@ CFURLRef BundleURL(CFStringRef pathText, const char* path)
 
 // A plug-in's entry runs inside a guard: whatever it throws ends at the call, which then
 // counts as failed (no readiness, no object), and never reaches the program.
-template <typename Result>
-Result CallGuarded(Result (*entry)(), Result whenThrown)
+template <typename Result> Result CallGuarded(Result (*entry)(), Result whenThrown)
 {
     try {
         return entry();
@@ -58,15 +55,12 @@ void CallGuarded(ZORLANCleanupFuncPtr entry)
 
 // Forgets the plug-in before its clean-up runs, so a clean-up that throws cannot make a
 // later unload run it again or keep the bundle from being released.
-template <typename Object>
-void ReleasePlugIn(CFBundleRef& bundleRef, ZORLANCleanupFuncPtr cleanup, Object*& mainObject)
+template <typename Object> void ReleasePlugIn(CFBundleRef& bundleRef, ZORLANCleanupFuncPtr cleanup, Object*& mainObject)
 {
-    if (!bundleRef)
-        return;
+    if (!bundleRef) return;
     CFBundleRef bundle = std::exchange(bundleRef, nullptr);
     mainObject = nullptr;
-    if (cleanup)
-        CallGuarded(cleanup);
+    if (cleanup) CallGuarded(cleanup);
     CFRelease(bundle);
 }
 
@@ -88,29 +82,23 @@ void ZORLANLoader::LoadZORLANLibrary()
     t_zorlanAdminPtr = static_cast<ZORLANAdmin*>(admin);
 }
 
-void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANCleanupFuncPtr& cleanup,
-                               void*& mainObject)
+void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANCleanupFuncPtr& cleanup, void*& mainObject)
 {
     // Loaded already: running "MacDLLInit" a second time, and dropping the reference held,
     // would be wrong for any plug-in.
-    if (bundle)
-        return;
+    if (bundle) return;
     mainObject = nullptr;
     cleanup = nullptr;
-    if (!bundlePath)
-        return;
+    if (!bundlePath) return;
 
     CFStringRef pathText = CFStringCreateWithCString(kCFAllocatorSystemDefault, bundlePath, kCFStringEncodingMacRoman);
-    if (!pathText)
-        return;
+    if (!pathText) return;
     CFURLRef url = BundleURL(pathText, bundlePath);
     CFRelease(pathText);
-    if (!url)
-        return;
+    if (!url) return;
     CFBundleRef created = CFBundleCreate(kCFAllocatorSystemDefault, url);
     CFRelease(url);
-    if (!created)
-        return;
+    if (!created) return;
 
     if (!CFBundleLoadExecutable(created)) {
         CFRelease(created);
@@ -120,8 +108,7 @@ void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANClea
     bundle = created;
 
     auto init = reinterpret_cast<ZORLANInitFuncPtr>(EntryNamed(created, "MacDLLInit"));
-    if (!init)
-        return;
+    if (!init) return;
     if (!CallGuarded(init, false)) {
         CFRelease(created);
         bundle = nullptr;
@@ -133,8 +120,7 @@ void ZORLANLoader::LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANClea
     mainObject = getMainObject ? CallGuarded(getMainObject, static_cast<void*>(nullptr)) : nullptr;
     if (!mainObject) {
         // The plug-in was initialised: it is owed its clean-up before it goes.
-        if (cleanup)
-            CallGuarded(cleanup);
+        if (cleanup) CallGuarded(cleanup);
         CFRelease(created);
         bundle = nullptr;
     }

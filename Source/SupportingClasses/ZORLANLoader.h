@@ -24,8 +24,7 @@ public:
     // Loads one bundle (a path with ":" is a colon path, one with "/" a POSIX path, a bare
     // name a bundle of the application's plug-ins folder) and its entries; the outcome is
     // only in the three out-values. A bundle already held is left as it is.
-    static void LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANCleanupFuncPtr& cleanup,
-                            void*& mainObject);
+    static void LoadLibrary(char* bundlePath, CFBundleRef& bundle, ZORLANCleanupFuncPtr& cleanup, void*& mainObject);
     static void UnLoadZORLANLibrary();
 
     static CFBundleRef t_zorlanBundleRef;

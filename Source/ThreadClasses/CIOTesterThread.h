@@ -11,7 +11,7 @@ public:
     CIOTesterThread();
     ~CIOTesterThread() override;
 
-    FileReadWriteWorker* target;   // set by the creator before Resume
+    FileReadWriteWorker* target;  // set by the creator before Resume
 
 protected:
     void* Run() override;

@@ -2,8 +2,7 @@
 
 #include "IOTestSelector.h"
 
-CTestSelectorThread::CTestSelectorThread()
-    : LThread(false, thread_DefaultStack, threadOption_Suspended)
+CTestSelectorThread::CTestSelectorThread() : LThread(false, thread_DefaultStack, threadOption_Suspended)
 {
     AddAttachment(new LYieldAttachment(-1));
 }

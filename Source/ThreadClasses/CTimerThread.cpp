@@ -11,8 +11,7 @@ const UInt32 kTickMS = 333;
 // Published from the start, so that the engine's workers can always yield to it.
 ThreadID CTimerThread::m_threadID = kNoThreadID;
 
-CTimerThread::CTimerThread()
-    : LThread(false, thread_DefaultStack, threadOption_Suspended)
+CTimerThread::CTimerThread() : LThread(false, thread_DefaultStack, threadOption_Suspended)
 {
     AddAttachment(new LYieldAttachment(-1));
     m_threadID = GetThreadID();

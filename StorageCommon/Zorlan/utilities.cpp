@@ -18,8 +18,7 @@ char* SzFromWsz(char* out, const wchar_t* in, int size)
 wchar_t* WszFromSz(wchar_t* out, const char* in)
 {
     int i = 0;
-    for (; in[i] != 0; ++i)
-        out[i] = static_cast<wchar_t>(static_cast<signed char>(in[i]));
+    for (; in[i] != 0; ++i) out[i] = static_cast<wchar_t>(static_cast<signed char>(in[i]));
     out[i] = 0;
     return out;
 }
@@ -39,8 +38,7 @@ char* StCopySz(const unsigned char* in, char* out)
 {
     int length = in[0];
     out[length] = 0;
-    for (int i = length - 1; i >= 0; --i)
-        out[i] = static_cast<char>(in[i + 1]);
+    for (int i = length - 1; i >= 0; --i) out[i] = static_cast<char>(in[i + 1]);
     return out;
 }
 
@@ -69,21 +67,17 @@ int CchWSzCopyCch(const wchar_t* in, wchar_t* out, int count)
 int CchSz(const char* sz)
 {
     int length = 0;
-    while (sz[length] != 0)
-        ++length;
+    while (sz[length] != 0) ++length;
     return length;
 }
 
 int IchSzInSz(const char* find, const char* search)
 {
-    if (find[0] == 0)
-        return -1;
+    if (find[0] == 0) return -1;
     for (int start = 0; search[start] != 0; ++start) {
         int i = 0;
-        while (find[i] != 0 && search[start + i] == find[i])
-            ++i;
-        if (find[i] == 0)
-            return start;
+        while (find[i] != 0 && search[start + i] == find[i]) ++i;
+        if (find[i] == 0) return start;
     }
     return -1;
 }
@@ -97,8 +91,7 @@ int IchLastSzInSz(const char* find, const char* search)
 bool SzEqExact(const char* a, const char* b)
 {
     int i = 0;
-    while (a[i] != 0 && a[i] == b[i])
-        ++i;
+    while (a[i] != 0 && a[i] == b[i]) ++i;
     return a[i] == b[i];
 }
 
@@ -124,16 +117,14 @@ char HexDigit(int value)
 bool SzEqNoCase(const char* a, const char* b)
 {
     int i = 0;
-    while (a[i] != 0 && LowerASCII(a[i]) == LowerASCII(b[i]))
-        ++i;
+    while (a[i] != 0 && LowerASCII(a[i]) == LowerASCII(b[i])) ++i;
     return LowerASCII(a[i]) == LowerASCII(b[i]);
 }
 
 bool WSzEqExact(const wchar_t* a, const wchar_t* b)
 {
     int i = 0;
-    while (a[i] != 0 && a[i] == b[i])
-        ++i;
+    while (a[i] != 0 && a[i] == b[i]) ++i;
     return a[i] == b[i];
 }
 
@@ -143,18 +134,15 @@ int stricmp(const char* a, const char* b)
         // toupper is defined for unsigned char values (and EOF) only.
         int upperA = std::toupper(static_cast<unsigned char>(a[i]));
         int upperB = std::toupper(static_cast<unsigned char>(b[i]));
-        if (upperA != upperB)
-            return static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
-        if (a[i] == 0)
-            return 0;
+        if (upperA != upperB) return static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
+        if (a[i] == 0) return 0;
     }
 }
 
 void FillPv(void* pv, int count, unsigned char value)
 {
     auto* bytes = static_cast<unsigned char*>(pv);
-    for (int i = 0; i < count; ++i)
-        bytes[i] = value;
+    for (int i = 0; i < count; ++i) bytes[i] = value;
 }
 
 bool FRgbEq(const void* a, const void* b, int count)
@@ -162,8 +150,7 @@ bool FRgbEq(const void* a, const void* b, int count)
     auto* x = static_cast<const unsigned char*>(a);
     auto* y = static_cast<const unsigned char*>(b);
     for (int i = 0; i < count; ++i)
-        if (x[i] != y[i])
-            return false;
+        if (x[i] != y[i]) return false;
     return true;
 }
 
@@ -171,8 +158,7 @@ void* RgbCopy(const void* source, void* destination, int count)
 {
     auto* from = static_cast<const unsigned char*>(source);
     auto* to = static_cast<unsigned char*>(destination);
-    for (int i = 0; i < count; ++i)
-        to[i] = from[i];
+    for (int i = 0; i < count; ++i) to[i] = from[i];
     return destination;
 }
 
@@ -180,8 +166,7 @@ void* RgbCopyDown(const void* source, void* destination, int count)
 {
     auto* from = static_cast<const unsigned char*>(source);
     auto* to = static_cast<unsigned char*>(destination);
-    for (int i = count - 1; i >= 0; --i)
-        to[i] = from[i];
+    for (int i = count - 1; i >= 0; --i) to[i] = from[i];
     return destination;
 }
 
@@ -200,8 +185,7 @@ void SzHexFromB(unsigned char value, char* digits)
 char* XORStrings(const char* a, const char* b, char* out)
 {
     int length = CchSz(a);
-    if (length != CchSz(b) || length % 2 != 0)
-        return nullptr;
+    if (length != CchSz(b) || length % 2 != 0) return nullptr;
     for (int i = 0; i < length; i += 2)
         SzHexFromB(static_cast<unsigned char>(BFromSzHex(a + i) ^ BFromSzHex(b + i)), out + i);
     out[length] = 0;
@@ -212,16 +196,14 @@ void* PvAlloc(Handle* handle, int size)
 {
     Handle block = NewHandle(size);
     *handle = block;
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     HLock(block);
     return *block;
 }
 
 void* PvRealloc(Handle handle, int, int newSize)
 {
-    if (!handle)
-        return nullptr;
+    if (!handle) return nullptr;
     HUnlock(handle);
     SetHandleSize(handle, newSize);
     HLock(handle);
@@ -230,8 +212,7 @@ void* PvRealloc(Handle handle, int, int newSize)
 
 void PvFree(Handle handle)
 {
-    if (!handle)
-        return;
+    if (!handle) return;
     HUnlock(handle);
     DisposeHandle(handle);
 }

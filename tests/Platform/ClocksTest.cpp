@@ -37,15 +37,16 @@ TEST_P(Calendar, SecondsSince1904SplitIntoTheDate)
     EXPECT_EQ(now.dayOfWeek, c.date.dayOfWeek);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, Calendar, ::testing::Values(
-    CalendarCase{0, {1904, 1, 1, 0, 0, 0, 6}},                    // a Friday
-    CalendarCase{5'140'801, {1904, 2, 29, 12, 0, 1, 2}},          // leap day
-    CalendarCase{5'184'000, {1904, 3, 1, 0, 0, 0, 3}},
-    CalendarCase{3'029'529'599, {1999, 12, 31, 23, 59, 59, 6}},
-    CalendarCase{3'034'713'599, {2000, 2, 29, 23, 59, 59, 3}},    // leap day of a century
-    CalendarCase{3'318'933'909, {2009, 3, 3, 14, 5, 9, 3}},       // a Tuesday
-    CalendarCase{3'339'903'780, {2009, 11, 1, 7, 3, 0, 1}},       // a Sunday
-    CalendarCase{4'294'967'295u, {2040, 2, 6, 6, 28, 15, 2}}));   // the last second
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, Calendar,
+    ::testing::Values(CalendarCase{0, {1904, 1, 1, 0, 0, 0, 6}},            // a Friday
+                      CalendarCase{5'140'801, {1904, 2, 29, 12, 0, 1, 2}},  // leap day
+                      CalendarCase{5'184'000, {1904, 3, 1, 0, 0, 0, 3}},
+                      CalendarCase{3'029'529'599, {1999, 12, 31, 23, 59, 59, 6}},
+                      CalendarCase{3'034'713'599, {2000, 2, 29, 23, 59, 59, 3}},   // leap day of a century
+                      CalendarCase{3'318'933'909, {2009, 3, 3, 14, 5, 9, 3}},      // a Tuesday
+                      CalendarCase{3'339'903'780, {2009, 11, 1, 7, 3, 0, 1}},      // a Sunday
+                      CalendarCase{4'294'967'295u, {2040, 2, 6, 6, 28, 15, 2}}));  // the last second
 
 TEST(Clocks, TheTestClockStepsOnEveryReadingAndJumpsToDeadlines)
 {

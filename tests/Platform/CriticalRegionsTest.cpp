@@ -48,8 +48,8 @@ TEST_F(CriticalRegions, AHeldRegionBlocksOtherThreadsUntilReleasedInTurn)
     EXPECT_EQ(threads[1]->GetState(), LThread::threadState_Blocked);
     EXPECT_EQ(MPEnterCriticalRegion(region, kDurationImmediate), kMPTimeoutErr);
     ThreadScheduler::RunUntil([] { return false; });
-    EXPECT_EQ(log, (std::vector<std::string>{"first waits", "second waits", "first holds",
-                                             "first leaves", "second holds", "second leaves"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first waits", "second waits", "first holds", "first leaves",
+                                             "second holds", "second leaves"}));
     EXPECT_EQ(MPEnterCriticalRegion(region, kDurationImmediate), noErr);
     EXPECT_EQ(MPExitCriticalRegion(region), noErr);
 }

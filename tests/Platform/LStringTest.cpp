@@ -19,7 +19,7 @@ LStr255 Filled(SInt32 count, char c = 'a')
     return LStr255(text.data(), count);
 }
 
-} // namespace
+}  // namespace
 
 TEST(LString, CStringLengthCountsAtMost255Bytes)
 {
@@ -74,15 +74,16 @@ TEST(LStr255, AssignAndAppendKeepAtMost255Bytes)
         {"append to a full string", 255, [](LStr255& s) { s.Append("x"); }, 255, "aaa"},
         {"append char at 254", 254, [](LStr255& s) { s += 'z'; }, 255, "az"},
         {"append char when full", 255, [](LStr255& s) { s += 'z'; }, 255, "aaa"},
-        {"append number fits", 244, [](LStr255& s) { s.Append(SInt32(-2147483647 - 1)); }, 255,
-         "-2147483648"},
+        {"append number fits", 244, [](LStr255& s) { s.Append(SInt32(-2147483647 - 1)); }, 255, "-2147483648"},
         {"append number cut", 250, [](LStr255& s) { s.Append(SInt32(1234567)); }, 255, "a12345"},
         {"append number zero", 0, [](LStr255& s) { s += 0; }, 1, "0"},
         {"append own text", 200, [](LStr255& s) { s.Append(s); }, 255, "aaa"},
-        {"append counted string", 254, [](LStr255& s) {
+        {"append counted string", 254,
+         [](LStr255& s) {
              const unsigned char p[] = {2, 'p', 'q'};
              s += p;
-         }, 255, "ap"},
+         },
+         255, "ap"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +115,8 @@ TEST(LStr255, RemoveCountsFromOneAndCutsAtTheEnd)
         const char* expected;
     };
     const Case cases[] = {
-        {1, 1, "bcdef"},  {0, 2, "cdef"},   {-3, 1, "bcdef"}, {3, 2, "abef"},
-        {6, 1, "abcde"},  {6, 99, "abcde"}, {4, 1000, "abc"}, {7, 1, "abcdef"},
-        {2, 0, "abcdef"}, {2, -1, "abcdef"}, {1, 6, ""},
+        {1, 1, "bcdef"},  {0, 2, "cdef"},   {-3, 1, "bcdef"}, {3, 2, "abef"},    {6, 1, "abcde"}, {6, 99, "abcde"},
+        {4, 1000, "abc"}, {7, 1, "abcdef"}, {2, 0, "abcdef"}, {2, -1, "abcdef"}, {1, 6, ""},
     };
     for (const Case& c : cases) {
         LStr255 s("abcdef");
@@ -152,9 +152,9 @@ TEST(LStr255, ComparesBytewise)
     EXPECT_TRUE(abc == "abc");
     EXPECT_TRUE(abc != "abd");
     EXPECT_TRUE(abc < LStr255("abd"));
-    EXPECT_TRUE(abc < LStr255("abca"));   // a prefix sorts first
+    EXPECT_TRUE(abc < LStr255("abca"));  // a prefix sorts first
     EXPECT_TRUE(LStr255("ab") <= abc);
-    EXPECT_TRUE(LStr255("B") < LStr255("a"));   // bytes, not letters
+    EXPECT_TRUE(LStr255("B") < LStr255("a"));         // bytes, not letters
     EXPECT_TRUE(LStr255("\xC3\xA9") > LStr255("z"));  // bytes compare unsigned
     EXPECT_TRUE(abc >= abc);
     EXPECT_FALSE(abc > abc);

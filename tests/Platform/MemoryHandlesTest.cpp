@@ -6,12 +6,12 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,7 +32,7 @@ bool PageAligned(const void* p)
     return reinterpret_cast<std::uintptr_t>(p) % 4096 == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MemoryHandles, SizesAndStates)
 {
@@ -66,7 +66,7 @@ TEST(MemoryHandles, SizesAndStates)
 TEST(MemoryHandles, SetHandleSizeKeepsTheContents)
 {
     Handle h = HandleOf("0123456789");
-    SetHandleSize(h, 1 << 20);   // grows past a page: the data moves and becomes aligned
+    SetHandleSize(h, 1 << 20);  // grows past a page: the data moves and becomes aligned
     EXPECT_EQ(MemError(), noErr);
     EXPECT_EQ(GetHandleSize(h), 1 << 20);
     EXPECT_EQ(std::string(*h, 10), "0123456789");
@@ -175,28 +175,21 @@ TEST(MemoryHandles, MungerBuildsAFullPathFromTheFront)
 {
     // A readable source for the replacement that Munger cannot make room for.
     const size_t sourceSize = size_t(1) << 29;
-    void* source = mmap(nullptr, sourceSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                        -1, 0);
-    if (source == MAP_FAILED)
-        std::_Exit(1);
+    void* source = mmap(nullptr, sourceSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (source == MAP_FAILED) std::_Exit(1);
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
     const rlimit lim{limit, limit};
-    if (setrlimit(RLIMIT_AS, &lim) != 0)
-        std::_Exit(2);
+    if (setrlimit(RLIMIT_AS, &lim) != 0) std::_Exit(2);
     const Size huge = 1 << 30;
-    if (NewHandle(huge) != nullptr || MemError() != memFullErr)
-        std::_Exit(3);
-    if (NewPtr(huge) != nullptr || MemError() != memFullErr)
-        std::_Exit(4);
+    if (NewHandle(huge) != nullptr || MemError() != memFullErr) std::_Exit(3);
+    if (NewPtr(huge) != nullptr || MemError() != memFullErr) std::_Exit(4);
     Handle h = NewHandle(8);
     std::memcpy(*h, "contents", 8);
     SetHandleSize(h, huge);
-    if (MemError() != memFullErr || GetHandleSize(h) != 8 || std::memcmp(*h, "contents", 8))
-        std::_Exit(5);
-    if (Munger(h, 0, nullptr, 0, source, long(sourceSize)) >= 0 || GetHandleSize(h) != 8)
-        std::_Exit(6);
+    if (MemError() != memFullErr || GetHandleSize(h) != 8 || std::memcmp(*h, "contents", 8)) std::_Exit(5);
+    if (Munger(h, 0, nullptr, 0, source, long(sourceSize)) >= 0 || GetHandleSize(h) != 8) std::_Exit(6);
     std::_Exit(0);
 }
 

@@ -17,7 +17,7 @@ std::string Text(ConstStringPtr p)
 std::string Item(SInt16 list, SInt16 index)
 {
     Str255 out;
-    out[0] = 99;   // must be overwritten even when nothing is found
+    out[0] = 99;  // must be overwritten even when nothing is found
     GetIndString(out, list, index);
     return Text(out);
 }
@@ -27,7 +27,7 @@ LStr255 P(const char* text)
     return LStr255(text);
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringLists, LooksUpItemsOfTheApplicationsList)
 {
@@ -39,17 +39,18 @@ TEST(StringLists, LooksUpItemsOfTheApplicationsList)
     EXPECT_EQ(Item(200, 11), "Writes Only");
     EXPECT_EQ(Item(200, 7), "Reads Only");
 
-    EXPECT_EQ(Item(200, 1), "");      // an item the list does not have
+    EXPECT_EQ(Item(200, 1), "");  // an item the list does not have
     EXPECT_EQ(Item(200, 0), "");
     EXPECT_EQ(Item(200, -5), "");
-    EXPECT_EQ(Item(201, 12), "");     // a list that does not exist
+    EXPECT_EQ(Item(201, 12), "");  // a list that does not exist
     EXPECT_EQ(Text(LStr255(200, 7)), "Reads Only");
     EXPECT_EQ(LStr255(201, 1).Length(), 0);
 }
 
 TEST(StringLists, EveryItemTheProgramUsesIsPresent)
 {
-    for (SInt16 index : std::initializer_list<SInt16>{2, 3, 5, 6, 7, 11, 12, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    for (SInt16 index :
+         std::initializer_list<SInt16>{2, 3, 5, 6, 7, 11, 12, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
         EXPECT_FALSE(Item(200, index).empty()) << "item " << index;
 }
 
@@ -115,7 +116,7 @@ TEST(TextUtils, EqualStringIsExactWhenCaseAndDiacriticalsCount)
         const char* a;
         const char* b;
         bool caseSensitive;
-        bool exact;       // expected with caseSensitive as given, diacSensitive true
+        bool exact;  // expected with caseSensitive as given, diacSensitive true
     };
     const Case cases[] = {
         {"Reads Only", "Reads Only", true, true},
@@ -156,8 +157,7 @@ TEST(TextUtils, CompareTextOrdersWithoutRegardToAsciiCase)
     for (const Case& c : cases) {
         const SInt16 la = SInt16(std::strlen(c.a));
         const SInt16 lb = SInt16(std::strlen(c.b));
-        EXPECT_EQ(CompareText(c.a, c.b, la, lb, nullptr), c.expected)
-            << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(CompareText(c.a, c.b, la, lb, nullptr), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
         EXPECT_EQ(CompareText(c.b, c.a, lb, la, nullptr), -c.expected);
     }
 }

@@ -8,17 +8,17 @@
 #include "Threads.h"
 #include "UMainThread.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <tuple>
-#include <unistd.h>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,11 +43,13 @@ TEST_F(Threads, ResumeDoesNotSwitchAndYieldRunsEveryReadyThreadOnceRoundRobin)
     bool gone[3] = {false, false, false};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        StartThread([&, i] {
-            log.push_back(std::string(names[i]) + "1");
-            LThread::Yield();
-            log.push_back(std::string(names[i]) + "2");
-        }, &gone[i]);
+        StartThread(
+            [&, i] {
+                log.push_back(std::string(names[i]) + "1");
+                LThread::Yield();
+                log.push_back(std::string(names[i]) + "2");
+            },
+            &gone[i]);
     }
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(ThreadScheduler::AnyThreadReady());
@@ -77,7 +79,10 @@ TEST_F(Threads, YieldToRunsAReadyThreadFirstAndFallsBackToAPlainYield)
     LThread* b = looper("B");
     LThread* c = looper("C");
     LambdaThread* suspended = new LambdaThread([&] { log.push_back("S"); });
-    LThread* sleeper = StartThread([&] { LThread::sThread->Sleep(1000); log.push_back("Z"); });
+    LThread* sleeper = StartThread([&] {
+        LThread::sThread->Sleep(1000);
+        log.push_back("Z");
+    });
     LThread::Yield();  // the sleeper goes to sleep
     ASSERT_EQ(sleeper->GetState(), LThread::threadState_Sleeping);
     log.clear();
@@ -139,8 +144,8 @@ TEST_F(Threads, WaitingForSleepersJumpsTheTestClockToEachDeadlineInTurn)
         });
     }
     ThreadScheduler::RunUntil([] { return false; });
-    EXPECT_EQ(woke, (std::vector<std::pair<int, UInt64>>{
-                        {100, 100'000}, {100, 100'000}, {200, 200'000}, {300, 300'000}}));
+    EXPECT_EQ(woke,
+              (std::vector<std::pair<int, UInt64>>{{100, 100'000}, {100, 100'000}, {200, 200'000}, {300, 300'000}}));
 }
 
 TEST_F(Threads, AMainThreadThatSleepsWaitsOnTheClockWhileOthersRun)
@@ -176,8 +181,8 @@ TEST_F(Threads, AThreadIsDeletedAfterRunAndItsStackReleased)
     void* result = nullptr;
     int value = 42;
     LThread* seen = nullptr;
-    auto* t = new LambdaThread([&] { seen = LThread::sThread; }, &gone,
-                               LThread::threadOption_Suspended, &result, &value);
+    auto* t =
+        new LambdaThread([&] { seen = LThread::sThread; }, &gone, LThread::threadOption_Suspended, &result, &value);
     EXPECT_EQ(Fibers::Fiber::MappedStacks(), stacksBefore + 1);
     EXPECT_EQ(ThreadScheduler::LiveThreadCount(), 1);
     t->Resume();
@@ -196,10 +201,12 @@ TEST_F(Threads, AnExceptionThrownInRunIsDroppedAndTheThreadEnds)
     bool gone[2] = {false, false};
     int laterTurns = 0;
     StartThread([] { throw std::runtime_error("lost"); }, &gone[0]);
-    StartThread([] {
-        LThread::Yield();
-        throw 7;
-    }, &gone[1]);
+    StartThread(
+        [] {
+            LThread::Yield();
+            throw 7;
+        },
+        &gone[1]);
     StartThread([&] {
         for (int i = 0; i < 3; ++i, LThread::Yield()) {
             ++laterTurns;
@@ -382,14 +389,12 @@ TEST(ThreadsShutdown, NothingRunsAfterTheEventLoopHasEnded)
             YieldToThread(later->GetThreadID());
             ThreadScheduler::RunUntil([] { return false; });
             clock.Advance(1'000'000);
-            const bool idle = !ThreadScheduler::AnyThreadReady() &&
-                              ThreadScheduler::MicrosecondsUntilNextWake() == -1;
+            const bool idle = !ThreadScheduler::AnyThreadReady() && ThreadScheduler::MicrosecondsUntilNextWake() == -1;
             UMainThread mainThread;
             mainThread.Sleep(50);  // the main thread alone still sleeps on the clock
             const bool slept = clock.Now() == 1'050'000;
             delete later;
-            std::exit(before == 2 && runs == before && idle && slept &&
-                      ThreadScheduler::IsShutDown() ? 0 : 1);
+            std::exit(before == 2 && runs == before && idle && slept && ThreadScheduler::IsShutDown() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -467,7 +472,7 @@ TEST(ThreadsStack, OverflowHitsTheGuardPage)
             alt.ss_sp = altStack;
             alt.ss_size = sizeof altStack;
             sigaltstack(&alt, nullptr);
-            struct sigaction action{};
+            struct sigaction action {};
             action.sa_sigaction = OnOverflow;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
             sigaction(SIGSEGV, &action, nullptr);

@@ -16,16 +16,16 @@
 #include "ZORLANAdmin.h"
 #include "ZORLANClient.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class FakeZorlan {
@@ -66,8 +66,7 @@ public:
     explicit FakeZorlan(std::string folder = std::string()) : folder_(std::move(folder)) {}
     ~FakeZorlan()
     {
-        for (auto& [path, file] : files_)
-            RemoveBacking(file);
+        for (auto& [path, file] : files_) RemoveBacking(file);
     }
     FakeZorlan(const FakeZorlan&) = delete;
     FakeZorlan& operator=(const FakeZorlan&) = delete;
@@ -94,8 +93,7 @@ public:
     {
         File& file = Entry(path);
         file.size = size;
-        if (file.fd >= 0 && ftruncate(file.fd, static_cast<off_t>(size)) != 0)
-            file.size = 0;
+        if (file.fd >= 0 && ftruncate(file.fd, static_cast<off_t>(size)) != 0) file.size = 0;
     }
 
     // --- observation ---------------------------------------------------------------
@@ -114,18 +112,15 @@ public:
     {
         std::vector<unsigned char> data;
         auto it = files_.find(path);
-        if (it == files_.end() || it->second.fd < 0)
-            return data;
+        if (it == files_.end() || it->second.fd < 0) return data;
         data.resize(it->second.size);
-        if (pread(it->second.fd, data.data(), data.size(), 0) != static_cast<ssize_t>(data.size()))
-            data.clear();
+        if (pread(it->second.fd, data.data(), data.size(), 0) != static_cast<ssize_t>(data.size())) data.clear();
         return data;
     }
     std::vector<std::string> Paths() const
     {
         std::vector<std::string> paths;
-        for (auto& [path, file] : files_)
-            paths.push_back(path);
+        for (auto& [path, file] : files_) paths.push_back(path);
         return paths;
     }
     std::size_t OpenHandles() const { return open_.size(); }
@@ -153,8 +148,7 @@ private:
     {
         int index = calls_[op]++;
         for (const Failure& f : failures_[op])
-            if (index >= f.first && (f.times < 0 || index < f.first + f.times))
-                return true;
+            if (index >= f.first && (f.times < 0 || index < f.first + f.times)) return true;
         return false;
     }
 
@@ -177,8 +171,7 @@ private:
 
     static bool Put(const std::string& text, char* out, SInt32 size)
     {
-        if (size <= 0 || text.size() >= static_cast<std::size_t>(size))
-            return false;
+        if (size <= 0 || text.size() >= static_cast<std::size_t>(size)) return false;
         std::memcpy(out, text.c_str(), text.size() + 1);
         return true;
     }
@@ -222,8 +215,7 @@ private:
         {
             Call& call = f.Log(Op::CheckPortServerPath, path);
             bool ok = !f.Failing(Op::CheckPortServerPath) && StartsWith(path, f.portServerPrefix);
-            if (ok)
-                Put(path, out, size);
+            if (ok) Put(path, out, size);
             call.result = ok;
             return ok;
         }
@@ -263,8 +255,7 @@ private:
         void CloseFile(ZORLANFileHandle handle) override
         {
             f.Log(Op::CloseFile).handle = handle;
-            if (f.open_.erase(handle) == 0)
-                ++f.badCloses;
+            if (f.open_.erase(handle) == 0) ++f.badCloses;
         }
         SInt32 WriteFile(ZORLANFileHandle handle, UInt32 offsetHigh, UInt32 offsetLow, SInt32 count,
                          const void* data) override
@@ -343,8 +334,7 @@ private:
         {
             Call& call = f.Log(Op::FileExists, path);
             call.count = information != nullptr ? 1 : 0;  // the record is there to be filled
-            if (information != nullptr)
-                std::memset(information, 0x5E, 64);
+            if (information != nullptr) std::memset(information, 0x5E, 64);
             bool exists = !f.Failing(Op::FileExists) && f.Exists(path);
             call.result = exists;
             return exists;
@@ -389,8 +379,7 @@ private:
         void ReleaseBandwidth(ZORLANReservation reservation) override
         {
             f.Log(Op::ReleaseBandwidth).handle = reservation;
-            if (f.ledger.erase(reservation) == 0)
-                ++f.badReleases;
+            if (f.ledger.erase(reservation) == 0) ++f.badReleases;
         }
         ZORLANReservation ReservePortServerBandwidth(const char* path, SInt32 kind) override
         {
@@ -417,8 +406,7 @@ private:
         {
             Call& call = f.Log(op, path);
             call.count = kind;
-            if (f.Failing(op))
-                return 0;
+            if (f.Failing(op)) return 0;
             ZORLANReservation reservation = f.nextReservation_++;
             f.ledger[reservation] = path;
             call.handle = reservation;

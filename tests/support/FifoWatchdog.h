@@ -3,21 +3,19 @@
 // fails on Fired()) instead of hanging the suite.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(std::string path)
         : thread_([this, path] {
-              for (int i = 0; i < 200 && !done_; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (done_)
-                  return;
+              for (int i = 0; i < 200 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (done_) return;
               fired_ = true;
               int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
               int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
@@ -40,4 +38,3 @@ private:
     std::atomic<bool> fired_{false};
     std::thread thread_;
 };
-

@@ -9,10 +9,11 @@
 class LambdaThread : public LThread {
 public:
     explicit LambdaThread(std::function<void()> body, bool* destroyed = nullptr,
-                          EThreadOption options = threadOption_Suspended, void* outResult = nil,
-                          void* result = nil)
+                          EThreadOption options = threadOption_Suspended, void* outResult = nil, void* result = nil)
         : LThread(false, thread_DefaultStack, options, outResult),
-          mBody(std::move(body)), mDestroyed(destroyed), mResult(result)
+          mBody(std::move(body)),
+          mDestroyed(destroyed),
+          mResult(result)
     {
     }
     ~LambdaThread() override

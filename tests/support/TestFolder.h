@@ -4,11 +4,11 @@
 
 #include "Bundles.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 class TestFolder {

@@ -1,34 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "Clocks.h"
+#include "HostModal.h"
+#include "HostTesting.h"
 #include "LApplication.h"
 #include "LAttachable.h"
 #include "LException.h"
-#include "LThread.h"
-#include "LTextEditView.h"
 #include "LMenuBar.h"
+#include "LTextEditView.h"
+#include "LThread.h"
 #include "LWindow.h"
-#include "Menus.h"
-#include "TextEditRecord.h"
 #include "LambdaThread.h"
+#include "Menus.h"
 #include "PaneTestSupport.h"
-#include "HostModal.h"
-#include "HostTesting.h"
+#include "TextEditRecord.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMenu>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
-#include <csignal>
-#include <cstring>
-#include <cstdlib>
-#include <functional>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -185,8 +185,8 @@ TEST(Application, EditCommandsAndTheirKeysReachTheFrontWindowsTargetField)
 
     struct Step {
         const char* what;
-        Qt::Key key;            // Ctrl and this key, sent to the front window
-        const char* menuItem;   // or this item of the menu bar
+        Qt::Key key;           // Ctrl and this key, sent to the front window
+        const char* menuItem;  // or this item of the menu bar
         const char* expectText;
         SInt16 selStart, selEnd;
         const char* expectClipboard;
@@ -246,14 +246,19 @@ public:
     void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name) override
     {
         switch (command) {
-        case 901: enabled = true, usesMark = true, mark = marked ? checkMark : 0; break;
-        case 902: enabled = false; break;
+        case 901:
+            enabled = true, usesMark = true, mark = marked ? checkMark : 0;
+            break;
+        case 902:
+            enabled = false;
+            break;
         case 903:
             enabled = true;
             name[0] = 7;
             std::memcpy(name + 1, "Renamed", 7);
             break;
-        default: LCommander::FindCommandStatus(command, enabled, usesMark, mark, name);
+        default:
+            LCommander::FindCommandStatus(command, enabled, usesMark, mark, name);
         }
     }
     bool marked = true;
@@ -340,7 +345,7 @@ TEST(Application, CloseBoxSendsTheCloseCommandAndTheWindowCloses)
     window->Show();
     QCloseEvent close;
     QCoreApplication::sendEvent(Host::GetHostWidget(window), &close);
-    EXPECT_FALSE(close.isAccepted());  // the host never closes by itself
+    EXPECT_FALSE(close.isAccepted());               // the host never closes by itself
     EXPECT_TRUE(LWindow::GetWindowList().empty());  // closed and deleted after the event
     app.ProcessNextEvent();
     EXPECT_NE(app.GetState(), programState_Quitting);  // the last window closing does not quit
@@ -375,7 +380,7 @@ TEST(Application, EventWaitEndsAtTheNextSleepersDeadline)
         wokeAt = clock.Now();
     });
     EXPECT_EQ(app.CalcEventWait(), 0);  // a thread is ready: no wait
-    app.ProcessNextEvent();            // the thread runs and sleeps; the wait ends at its deadline
+    app.ProcessNextEvent();             // the thread runs and sleeps; the wait ends at its deadline
     EXPECT_EQ(clock.Now(), deadline);
     app.ProcessNextEvent();
     EXPECT_EQ(wokeAt, deadline);
@@ -430,7 +435,9 @@ TEST_P(ApplicationQuitSignal, ReachesDoQuit)
 
 INSTANTIATE_TEST_SUITE_P(Signals, ApplicationQuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(param.param == SIGTERM ? "SIGTERM" : param.param == SIGINT ? "SIGINT" : "SIGHUP");
+                             return std::string(param.param == SIGTERM  ? "SIGTERM"
+                                                : param.param == SIGINT ? "SIGINT"
+                                                                        : "SIGHUP");
                          });
 
 TEST(ApplicationRun, PlatformQuitEventReachesDoQuit)

@@ -1,9 +1,10 @@
 #include "Appearance.h"
+#include "HostTesting.h"
+#include "ImagePort.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LListener.h"
 #include "LMenuBar.h"
-#include "HostTesting.h"
 #include "LPicture.h"
 #include "LScrollBar.h"
 #include "LStdControl.h"
@@ -12,7 +13,6 @@
 #include "LView.h"
 #include "LWindow.h"
 #include "MouseTracking.h"
-#include "ImagePort.h"
 #include "UControlRegistry.h"
 #include "URegistrar.h"
 
@@ -20,18 +20,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QtTest/QTest>
-#include <QMenu>
-#include <QTimer>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -261,7 +261,8 @@ TEST_F(ControlsWindow, PopupShowsTheTickedItemAndSetsTheChosenOne)
     EXPECT_EQ(rec.heard, (Heard{{-100, 3}}));
 
     // Items appended through the menu handle become choosable once the maximum is raised.
-    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x06" "Home:;"));
+    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x06"
+                                                                        "Home:;"));
     popup->SetMaxValue(4);
     popup->SetValue(4);
     EXPECT_EQ(combo->currentText().toStdString(), "Home:;");
@@ -276,7 +277,8 @@ TEST_F(ControlsWindow, PopupMenuShowsItemTextsLiterally)
 {
     auto* popup = Pane<LStdPopupMenu>(5);
     ASSERT_TRUE(popup);
-    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x03" "R&D"));
+    AppendMenu(popup->GetMacMenuH(), reinterpret_cast<ConstStr255Param>("\x03"
+                                                                        "R&D"));
     popup->SetMaxValue(4);
     QStringList shown;
     QTimer::singleShot(0, [&] {
@@ -453,7 +455,8 @@ TEST_F(ControlsWindow, EditFieldKeys)
         {"a full field refuses one more", 'x', 0, "abcd", true, 4, "abcd", 2, true},
         {"a full field refuses a lead byte", 0xC3, 0, "abcd", true, 5, "abcd", 2, true},
         {"a field that is not editable takes no typing", 'x', 0, "abcd", false, 255, "abcd", 2, false},
-        {"a field that is not editable keeps its text", kDeleteCharCode, vkey_FwdDelete, "abcd", false, 255, "abcd", 2, false},
+        {"a field that is not editable keeps its text", kDeleteCharCode, vkey_FwdDelete, "abcd", false, 255, "abcd", 2,
+         false},
     };
     auto* field = dynamic_cast<LEditField*>(window->FindPaneByID(6));
     ASSERT_NE(field, nullptr);
@@ -461,7 +464,8 @@ TEST_F(ControlsWindow, EditFieldKeys)
     const UInt16 attributes = field->GetAttributes();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        field->SetAttributes(row.editable ? UInt16(attributes | textAttr_Editable) : UInt16(attributes & ~textAttr_Editable));
+        field->SetAttributes(row.editable ? UInt16(attributes | textAttr_Editable)
+                                          : UInt16(attributes & ~textAttr_Editable));
         field->SetMaxChars(row.maxChars);
         field->SetTextPtr(row.text, SInt32(std::strlen(row.text)));
         TESetSelect(2, 2, field->GetMacTEH());
@@ -549,9 +553,12 @@ TEST_F(ControlsWindow, ClosingAWindowWhileItsControlTracksWaitsForTheRelease)
         QTimer::singleShot(20, [&] {
             switch (row.how) {
             case CtrlW:
-                QCoreApplication::postEvent(content, new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
+                QCoreApplication::postEvent(content,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17"));
                 break;
-            case CloseBox: QCoreApplication::postEvent(Host::GetHostWidget(tracked), new QCloseEvent); break;
+            case CloseBox:
+                QCoreApplication::postEvent(Host::GetHostWidget(tracked), new QCloseEvent);
+                break;
             case ProgramCloses:
                 tracked->DoClose();
                 LWindow::DeleteClosedWindows();  // what the event's end does

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "PaneTestSupport.h"
-#include "LException.h"
 #include "Clocks.h"
-#include "LambdaThread.h"
+#include "ImagePort.h"
+#include "LException.h"
 #include "LThread.h"
 #include "LWindow.h"
-#include "ImagePort.h"
+#include "LambdaThread.h"
+#include "PaneTestSupport.h"
 #include "UReanimator.h"
 
 #include <QColor>
@@ -241,18 +241,17 @@ TEST_P(DialogKeys, ClickTheDefaultOrCancelButton)
     EXPECT_EQ(dynamic_cast<TestButton*>(window->FindPaneByID(2))->clicks, c.cancelClicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DialogKeys,
-    ::testing::Values(DialogKeyCase{3001, kReturnCharCode, vkey_Return, 0, 1, 0},
-                      DialogKeyCase{3001, kEnterCharCode, vkey_Enter, 0, 1, 0},
-                      DialogKeyCase{3001, kEscapeCharCode, vkey_Escape, 0, 0, 1},
-                      DialogKeyCase{3001, '.', vkey_Period, cmdKey, 0, 1},
-                      DialogKeyCase{3001, '.', vkey_Period, 0, 0, 0},
-                      DialogKeyCase{3001, kClearCharCode, vkey_Clear, 0, 0, 0},
-                      DialogKeyCase{3001, 'a', 0, 0, 0, 0},
-                      // finished as a plain window: no marking, the keys still click
-                      DialogKeyCase{3002, kReturnCharCode, vkey_Return, 0, 1, 0},
-                      DialogKeyCase{3002, kEscapeCharCode, vkey_Escape, 0, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
+                         ::testing::Values(DialogKeyCase{3001, kReturnCharCode, vkey_Return, 0, 1, 0},
+                                           DialogKeyCase{3001, kEnterCharCode, vkey_Enter, 0, 1, 0},
+                                           DialogKeyCase{3001, kEscapeCharCode, vkey_Escape, 0, 0, 1},
+                                           DialogKeyCase{3001, '.', vkey_Period, cmdKey, 0, 1},
+                                           DialogKeyCase{3001, '.', vkey_Period, 0, 0, 0},
+                                           DialogKeyCase{3001, kClearCharCode, vkey_Clear, 0, 0, 0},
+                                           DialogKeyCase{3001, 'a', 0, 0, 0, 0},
+                                           // finished as a plain window: no marking, the keys still click
+                                           DialogKeyCase{3002, kReturnCharCode, vkey_Return, 0, 1, 0},
+                                           DialogKeyCase{3002, kEscapeCharCode, vkey_Escape, 0, 0, 1}));
 
 TEST_F(Panes, PlainWindowGivesNoDefaultMarking)
 {

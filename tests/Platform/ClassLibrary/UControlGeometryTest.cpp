@@ -42,9 +42,9 @@ struct ThumbCase {
 
 TEST(UControlGeometry, ThumbPositionForValue)
 {
-    const SBarLayout each = ScrollBarLayout(Rect{0, 0, 16, 200}, EArrowLayout::AtEachEnd);  // track 12..188
+    const SBarLayout each = ScrollBarLayout(Rect{0, 0, 16, 200}, EArrowLayout::AtEachEnd);          // track 12..188
     const SBarLayout together = ScrollBarLayout(Rect{0, 0, 16, 200}, EArrowLayout::TogetherAtEnd);  // 0..176
-    const SBarLayout slider = SliderLayout(Rect{0, 0, 16, 200});  // 0..200, thumb 12
+    const SBarLayout slider = SliderLayout(Rect{0, 0, 16, 200});                                    // 0..200, thumb 12
     const ThumbCase cases[] = {
         {"minimum at the track's start", each, 0, 0, 100, 12},
         {"maximum at the track's end", each, 100, 0, 100, 172},
@@ -103,12 +103,18 @@ TEST(UControlGeometry, HitPartTable)
         SInt32 value;
         EControlPart part;
     } cases[] = {
-        {each, 5, 50, kPartDecrementArrow},  {each, 195, 50, kPartIncrementArrow},
-        {each, 12, 0, kPartThumb},           {each, 27, 0, kPartThumb},
-        {each, 28, 0, kPartPageIncrement},   {each, 91, 50, kPartPageDecrement},
-        {each, 100, 50, kPartThumb},         {each, 108, 50, kPartPageIncrement},
-        {together, 180, 50, kPartDecrementArrow}, {together, 190, 50, kPartIncrementArrow},
-        {together, 5, 50, kPartPageDecrement},    {together, 170, 100, kPartThumb},
+        {each, 5, 50, kPartDecrementArrow},
+        {each, 195, 50, kPartIncrementArrow},
+        {each, 12, 0, kPartThumb},
+        {each, 27, 0, kPartThumb},
+        {each, 28, 0, kPartPageIncrement},
+        {each, 91, 50, kPartPageDecrement},
+        {each, 100, 50, kPartThumb},
+        {each, 108, 50, kPartPageIncrement},
+        {together, 180, 50, kPartDecrementArrow},
+        {together, 190, 50, kPartIncrementArrow},
+        {together, 5, 50, kPartPageDecrement},
+        {together, 170, 100, kPartThumb},
         {each, 300, 50, kPartNone},
     };
     for (const auto& c : cases) {

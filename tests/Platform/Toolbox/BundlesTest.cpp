@@ -4,18 +4,18 @@
 #include "FilePaths.h"
 #include "TestFolder.h"
 
+#include <elf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +33,7 @@ protected:
             GTEST_SKIP() << base.str() << " or a parent is writable by group or others, or owned by another user";
         fs::create_directories(bundle);
         fs::copy_file(IOT_TEST_PLUGIN, bundle + "/Adder.so");
-        for (const std::string& dir : {app, app + "/PlugIns", bundle})
-            fs::permissions(dir, fs::perms(0755));
+        for (const std::string& dir : {app, app + "/PlugIns", bundle}) fs::permissions(dir, fs::perms(0755));
         fs::permissions(bundle + "/Adder.so", fs::perms(0644));
         Bundles::SetMainBundleFolder(app);
     }
@@ -55,7 +54,8 @@ protected:
 
     int CallAdd(CFBundleRef b)
     {
-        CFStringRef name = CFStringCreateWithCString(kCFAllocatorSystemDefault, "IOTTestAdd", kCFStringEncodingMacRoman);
+        CFStringRef name =
+            CFStringCreateWithCString(kCFAllocatorSystemDefault, "IOTTestAdd", kCFStringEncodingMacRoman);
         auto add = reinterpret_cast<AddFunction>(CFBundleGetFunctionPointerForName(b, name));
         CFRelease(name);
         return add ? add(2, 3) : -1;
@@ -75,7 +75,8 @@ TEST_F(BundlesFixture, LoadsByBareNameAndByPath)
     EXPECT_EQ(CallAdd(byName), 5);
     // Neither a missing name nor a datum is a function.
     for (const char* notAFunction : {"MacDLLInit", "IOTTestDatum"}) {
-        CFStringRef name = CFStringCreateWithCString(kCFAllocatorSystemDefault, notAFunction, kCFStringEncodingMacRoman);
+        CFStringRef name =
+            CFStringCreateWithCString(kCFAllocatorSystemDefault, notAFunction, kCFStringEncodingMacRoman);
         EXPECT_EQ(CFBundleGetFunctionPointerForName(byName, name), nullptr) << notAFunction;
         CFRelease(name);
     }
@@ -85,7 +86,8 @@ TEST_F(BundlesFixture, LoadsByBareNameAndByPath)
     FilePaths::ScopedVolumeTable table("/nonexistent-home", {});
     std::string colon = FilePaths::ToColon(bundle).value();
     for (auto [path, style] : {std::pair{bundle, kCFURLPOSIXPathStyle}, std::pair{colon, kCFURLHFSPathStyle}}) {
-        CFStringRef text = CFStringCreateWithCString(kCFAllocatorSystemDefault, path.c_str(), kCFStringEncodingMacRoman);
+        CFStringRef text =
+            CFStringCreateWithCString(kCFAllocatorSystemDefault, path.c_str(), kCFStringEncodingMacRoman);
         CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorSystemDefault, text, style, false);
         CFRelease(text);
         CFBundleRef b = CFBundleCreate(kCFAllocatorSystemDefault, url);
@@ -162,11 +164,12 @@ TEST_F(BundlesFixture, RefusesDamagedOrForeignObjects)
     for (int i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment;
         std::memcpy(&segment, whole.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-        if (segment.p_type == PT_LOAD)
-            loadEnd = std::max<std::uint64_t>(loadEnd, segment.p_offset + segment.p_filesz);
+        if (segment.p_type == PT_LOAD) loadEnd = std::max<std::uint64_t>(loadEnd, segment.p_offset + segment.p_filesz);
     }
     ASSERT_GT(loadEnd, header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr));
-    auto patched = [&](std::size_t offset, std::string bytes) { return whole.substr(0, offset) + bytes + whole.substr(offset + bytes.size()); };
+    auto patched = [&](std::size_t offset, std::string bytes) {
+        return whole.substr(0, offset) + bytes + whole.substr(offset + bytes.size());
+    };
     auto half = [](std::uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); };
     auto word = [](std::uint64_t value) { return std::string(reinterpret_cast<const char*>(&value), 8); };
 
@@ -182,13 +185,21 @@ TEST_F(BundlesFixture, RefusesDamagedOrForeignObjects)
         {"cut inside its program headers", whole.substr(0, header.e_phoff + sizeof(Elf64_Phdr)), false},
         {"cut inside its header", whole.substr(0, 40), false},
         {"empty", "", false},
-        {"not ELF", patched(0, "\x7f" "ELG"), false},
+        {"not ELF",
+         patched(0,
+                 "\x7f"
+                 "ELG"),
+         false},
         {"another class", patched(EI_CLASS, std::string(1, ELFCLASS32)), false},
         {"another byte order", patched(EI_DATA, std::string(1, ELFDATA2MSB)), false},
-        {"another machine", patched(offsetof(Elf64_Ehdr, e_machine), half(header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64)), false},
-        {"program headers of another size", patched(offsetof(Elf64_Ehdr, e_phentsize), half(sizeof(Elf64_Phdr) + 8)), false},
+        {"another machine",
+         patched(offsetof(Elf64_Ehdr, e_machine), half(header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64)),
+         false},
+        {"program headers of another size", patched(offsetof(Elf64_Ehdr, e_phentsize), half(sizeof(Elf64_Phdr) + 8)),
+         false},
         {"program headers past the end", patched(offsetof(Elf64_Ehdr, e_phoff), word(whole.size() - 8)), false},
-        {"program headers far past the end", patched(offsetof(Elf64_Ehdr, e_phoff), word(~std::uint64_t(0) - 16)), false},
+        {"program headers far past the end", patched(offsetof(Elf64_Ehdr, e_phoff), word(~std::uint64_t(0) - 16)),
+         false},
     };
     const std::string object = base / "Object.so";
     for (const Row& row : rows) {

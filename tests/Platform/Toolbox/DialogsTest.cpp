@@ -56,9 +56,14 @@ protected:
     // The record the program's alerts pass: one "OK" button, centred on the parent.
     static AlertStdAlertParamRec ProgramParams()
     {
-        return AlertStdAlertParamRec{false, false, nullptr,
-                                     reinterpret_cast<ConstStringPtr>("\x02OK"), nullptr, nullptr,
-                                     kAlertStdAlertOKButton, kAlertStdAlertCancelButton,
+        return AlertStdAlertParamRec{false,
+                                     false,
+                                     nullptr,
+                                     reinterpret_cast<ConstStringPtr>("\x02OK"),
+                                     nullptr,
+                                     nullptr,
+                                     kAlertStdAlertOKButton,
+                                     kAlertStdAlertCancelButton,
                                      kWindowCenterOnParentWindow};
     }
     static ConstStr255Param P(const char* counted) { return reinterpret_cast<ConstStr255Param>(counted); }
@@ -70,9 +75,7 @@ TEST_F(DialogsTest, PlainAlertShowsItsTextsWithOneOkButton)
 {
     const AlertStdAlertParamRec params = ProgramParams();
     SInt16 item = -1;
-    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x0dTest running."), P("\x0eStop it first."),
-                            &params, &item),
-              noErr);
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x0dTest running."), P("\x0eStop it first."), &params, &item), noErr);
     EXPECT_EQ(item, kAlertStdAlertOKButton);
     ASSERT_EQ(presenter.alerts.size(), 1u);
     const Host::AlertRequest& a = presenter.alerts[0];
@@ -163,7 +166,11 @@ TEST_F(DialogsTest, AWorkerKeepsRunningWhileAnAlertIsUp)
         turnsWhileUp = turns - before;
     };
     const AlertStdAlertParamRec params = ProgramParams();
-    EXPECT_EQ(StandardAlert(kAlertPlainAlert, P("\x05" "alert"), nullptr, &params, nullptr), noErr);
+    EXPECT_EQ(StandardAlert(kAlertPlainAlert,
+                            P("\x05"
+                              "alert"),
+                            nullptr, &params, nullptr),
+              noErr);
     EXPECT_GE(turnsWhileUp, 50);
     stop = true;
     ThreadScheduler::RunUntil([&] { return done; });
@@ -192,7 +199,10 @@ TEST_F(DialogsTest, AThreadsAlertHoldsTheEventLoopAndASecondAlertWaitsItsTurn)
     };
     const AlertStdAlertParamRec params = ProgramParams();
     StartThread([&] {
-        firstResult = StandardAlert(kAlertPlainAlert, P("\x05" "first"), nullptr, &params, nullptr);
+        firstResult = StandardAlert(kAlertPlainAlert,
+                                    P("\x05"
+                                      "first"),
+                                    nullptr, &params, nullptr);
         ++finished;
     });
     StartThread([&] {
@@ -238,7 +248,9 @@ TEST_F(DialogsTest, SaveDialogAnswersWithThePathOrCancels)
     EXPECT_TRUE(designator.GetChosenPath().empty());
 
     presenter.saveAnswer = "/srv/logs/run 1.log";
-    EXPECT_TRUE(designator.AskDesignateFile(P("\x07" "run.log")));
+    EXPECT_TRUE(
+        designator.AskDesignateFile(P("\x07"
+                                      "run.log")));
     EXPECT_EQ(designator.GetChosenPath(), "/srv/logs/run 1.log");
 
     ASSERT_EQ(presenter.saves.size(), 2u);
@@ -318,11 +330,20 @@ TEST(QtDialogs, AlertRunsModallyAndReportsTheButtonClicked)
         ASSERT_EQ(box->buttons().size(), 1);
         box->buttons().first()->click();
     });
-    const AlertStdAlertParamRec params{false, false, nullptr, reinterpret_cast<ConstStringPtr>("\x02OK"),
-                                       nullptr, nullptr, 1, 2, kWindowCenterOnParentWindow};
+    const AlertStdAlertParamRec params{false,
+                                       false,
+                                       nullptr,
+                                       reinterpret_cast<ConstStringPtr>("\x02OK"),
+                                       nullptr,
+                                       nullptr,
+                                       1,
+                                       2,
+                                       kWindowCenterOnParentWindow};
     SInt16 item = 0;
     EXPECT_EQ(StandardAlert(kAlertPlainAlert, reinterpret_cast<ConstStr255Param>("\x04Main"),
-                            reinterpret_cast<ConstStr255Param>("\x07" "Details"), &params, &item),
+                            reinterpret_cast<ConstStr255Param>("\x07"
+                                                               "Details"),
+                            &params, &item),
               noErr);
     EXPECT_EQ(item, 1);
     EXPECT_EQ(shownText, "Main|Details");
@@ -361,7 +382,10 @@ TEST(QtDialogs, SaveDialogReturnsTheChosenPathOrFalseOnCancel)
     EXPECT_TRUE(designator.AskDesignateFile(reinterpret_cast<ConstStr255Param>("\x00")));
     EXPECT_EQ(designator.GetChosenPath(), "/tmp/iot-save-test.log");
     EXPECT_EQ(title, "Title");
-    if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", savedConfig);
+    if (savedConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 }  // namespace

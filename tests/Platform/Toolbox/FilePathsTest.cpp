@@ -15,13 +15,13 @@ const std::vector<FilePaths::Mount> kMounts = {
     {"/sys/fs/cgroup", "cgroup2"},
     {"/dev/shm", "tmpfs"},
     {"/mnt/data", "ext4"},
-    {"/media/ann/data", "vfat"},        // same last component: made unique
-    {"/home/ann/mnt/fast", "xfs"},      // a mount below Home
-    {"/srv/Home", "ext4"},              // clashes with the home volume's name
-    {"/mnt/a:b", "ext4"},               // ":" in a POSIX name is "/" in the volume name
-    {"/run/media/ann/usb", "vfat"},     // removable media stay visible
-    {"/run/user/1000", "tmpfs"},        // the rest of /run does not
-    {"/mnt/data", "ext4"},              // mounted twice: listed once
+    {"/media/ann/data", "vfat"},     // same last component: made unique
+    {"/home/ann/mnt/fast", "xfs"},   // a mount below Home
+    {"/srv/Home", "ext4"},           // clashes with the home volume's name
+    {"/mnt/a:b", "ext4"},            // ":" in a POSIX name is "/" in the volume name
+    {"/run/media/ann/usb", "vfat"},  // removable media stay visible
+    {"/run/user/1000", "tmpfs"},     // the rest of /run does not
+    {"/mnt/data", "ext4"},           // mounted twice: listed once
 };
 
 class FilePathsTable : public ::testing::Test {

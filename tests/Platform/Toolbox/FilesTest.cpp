@@ -5,11 +5,11 @@
 #include "Files.h"
 #include "TestFolder.h"
 
+#include <sys/stat.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,8 +48,7 @@ protected:
     // parent folder by ID up to the root.
     std::string FullPath(const FSSpec& spec)
     {
-        if (spec.parID == 1)
-            return Counted(spec.name) + ":";
+        if (spec.parID == 1) return Counted(spec.name) + ":";
         CInfoPBRec pb{};
         Str255 name;
         std::memcpy(name, spec.name, spec.name[0] + 1);
@@ -58,8 +57,7 @@ protected:
         pb.hFileInfo.ioDirID = spec.parID;
         pb.hFileInfo.ioFDirIndex = 0;
         OSErr first = PBGetCatInfoSync(&pb);
-        if (first != noErr && first != fnfErr)
-            return "<error " + std::to_string(first) + ">";
+        if (first != noErr && first != fnfErr) return "<error " + std::to_string(first) + ">";
         std::string path = Counted(spec.name) + ((first == noErr && (pb.hFileInfo.ioFlAttrib & 0x10)) ? ":" : "");
         SInt32 dir = spec.parID;
         for (int guard = 0; guard < 64; ++guard) {
@@ -69,11 +67,9 @@ protected:
             up.dirInfo.ioVRefNum = spec.vRefNum;
             up.dirInfo.ioDrDirID = dir;
             up.dirInfo.ioFDirIndex = -1;
-            if (PBGetCatInfoSync(&up) != noErr)
-                return "<error>";
+            if (PBGetCatInfoSync(&up) != noErr) return "<error>";
             path = Counted(folderName) + ":" + path;
-            if (dir == 2)
-                return path;
+            if (dir == 2) return path;
             dir = up.dirInfo.ioDrParID;
         }
         return "<loop>";
@@ -97,8 +93,8 @@ TEST_F(FilesFixture, FSSpecsNameTheHoldingVolumeAndGiveTheFullPathBack)
         {"Home:logs:", noErr, -101, "Home:logs:"},
         {"Home:top.txt", fnfErr, -101, "Home:top.txt"},
         {"Home:", noErr, -101, "Home:"},
-        {"Home:mnt:fast:sub:f", fnfErr, -103, "fast:sub:f"},       // the mount below Home holds it
-        {"Home:fastlink:sub:f", fnfErr, -103, "fast:sub:f"},       // through a link: the real volume
+        {"Home:mnt:fast:sub:f", fnfErr, -103, "fast:sub:f"},  // the mount below Home holds it
+        {"Home:fastlink:sub:f", fnfErr, -103, "fast:sub:f"},  // through a link: the real volume
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
@@ -112,7 +108,7 @@ TEST_F(FilesFixture, FSSpecsNameTheHoldingVolumeAndGiveTheFullPathBack)
     EXPECT_EQ(MakeSpec("Home:nofolder:f", &spec), dirNFErr);
     EXPECT_EQ(MakeSpec("Nowhere:f", &spec), nsvErr);
     EXPECT_EQ(MakeSpec("Home::f", &spec), bdNamErr);
-    EXPECT_EQ(MakeSpec("old.txt", &spec), bdNamErr);   // relative, and no folder given
+    EXPECT_EQ(MakeSpec("old.txt", &spec), bdNamErr);  // relative, and no folder given
     EXPECT_EQ(MakeSpec(":old.txt", &spec), bdNamErr);
     Str255 name;
     ToCounted("old.txt", name);
@@ -127,7 +123,7 @@ TEST_F(FilesFixture, FSSpecsNameTheHoldingVolumeAndGiveTheFullPathBack)
     ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
     EXPECT_EQ(FSMakeFSSpec(spec.vRefNum, pb.hFileInfo.ioDirID, name, &inFolder), noErr);  // a name in a folder
     EXPECT_EQ(FullPath(inFolder), "Home:logs:old.txt");
-    EXPECT_EQ(MakeSpec("Home:" + std::string(64, 'n'), &spec), bdNamErr);  // over the 63 of an FSSpec
+    EXPECT_EQ(MakeSpec("Home:" + std::string(64, 'n'), &spec), bdNamErr);        // over the 63 of an FSSpec
     EXPECT_EQ(MakeSpec((folder / "home/logs/old.txt").string(), &spec), noErr);  // a POSIX path too
     EXPECT_EQ(FullPath(spec), "Home:logs:old.txt");
 }
@@ -223,8 +219,7 @@ TEST(CoreFoundation, URLsConvertThroughThePathMapping)
         CFStringRef path = CFURLCopyFileSystemPath(url, style);
         char buffer[1024];
         bool ok = path && CFStringGetCString(path, buffer, sizeof buffer, kCFStringEncodingMacRoman);
-        if (path)
-            CFRelease(path);
+        if (path) CFRelease(path);
         return ok ? std::string(buffer) : std::string("<none>");
     };
 

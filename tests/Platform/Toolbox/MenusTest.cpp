@@ -89,8 +89,8 @@ TEST(Menus, ParsesTheMenuFileFormat)
 
 TEST(Menus, MalformedMenuFilesAreRefusedWithTheLine)
 {
-    for (const char* bad : {"title X\n    command 3\n", "item A\n    command 3x\n", "item A\n    key ZZ\n",
-                            "menu A\n", "item A\n    colour red\n", "separator\n    disabled\n"}) {
+    for (const char* bad : {"title X\n    command 3\n", "item A\n    command 3x\n", "item A\n    key ZZ\n", "menu A\n",
+                            "item A\n    colour red\n", "separator\n    disabled\n"}) {
         std::string error;
         EXPECT_FALSE(ParseMenuText(bad, 5, &error)) << bad;
         EXPECT_NE(error.find("line"), std::string::npos) << error;

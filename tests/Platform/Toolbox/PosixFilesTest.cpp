@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "Clocks.h"
+#include "FifoWatchdog.h"
 #include "FilePaths.h"
 #include "PosixFiles.h"
-#include "FifoWatchdog.h"
 #include "TestFolder.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -22,23 +22,19 @@ constexpr size_t kMiB = 1024 * 1024;
 size_t CachedPages(const std::string& path, off_t offset = 0, size_t length = 0)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return SIZE_MAX;
+    if (fd < 0) return SIZE_MAX;
     struct ::stat st;
     ::fstat(fd, &st);
-    if (length == 0)
-        length = static_cast<size_t>(st.st_size) - static_cast<size_t>(offset);
+    if (length == 0) length = static_cast<size_t>(st.st_size) - static_cast<size_t>(offset);
     void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, offset);
     ::close(fd);
-    if (map == MAP_FAILED)
-        return SIZE_MAX;
+    if (map == MAP_FAILED) return SIZE_MAX;
     size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> resident((length + page - 1) / page);
     size_t count = SIZE_MAX;
     if (::mincore(map, length, resident.data()) == 0) {
         count = 0;
-        for (unsigned char r : resident)
-            count += r & 1;
+        for (unsigned char r : resident) count += r & 1;
     }
     ::munmap(map, length);
     return count;
@@ -51,8 +47,7 @@ void MakeFile(const std::string& path, size_t size)
     ASSERT_GE(fd, 0);
     std::vector<unsigned char> block(kMiB);
     for (size_t done = 0; done < size; done += block.size()) {
-        for (size_t i = 0; i < block.size(); ++i)
-            block[i] = static_cast<unsigned char>((done + i) / 4096);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>((done + i) / 4096);
         ASSERT_EQ(::write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
     }
     ::close(fd);
@@ -61,8 +56,7 @@ void MakeFile(const std::string& path, size_t size)
 bool PatternHolds(const unsigned char* data, size_t offset, size_t length)
 {
     for (size_t i = 0; i < length; ++i)
-        if (data[i] != static_cast<unsigned char>((offset + i) / 4096))
-            return false;
+        if (data[i] != static_cast<unsigned char>((offset + i) / 4096)) return false;
     return true;
 }
 
@@ -172,8 +166,8 @@ TEST_F(PosixFiles, OpenMapsPathsAndUsesSafeFlags)
         const char* path;
         int error;
     };
-    for (const Refusal& r : {Refusal{"made.tio", EINVAL}, Refusal{":made.tio", EINVAL}, Refusal{"Home::made.tio", EINVAL},
-                             Refusal{"Nowhere:made.tio", ENOENT}}) {
+    for (const Refusal& r : {Refusal{"made.tio", EINVAL}, Refusal{":made.tio", EINVAL},
+                             Refusal{"Home::made.tio", EINVAL}, Refusal{"Nowhere:made.tio", ENOENT}}) {
         errno = 0;
         EXPECT_EQ(posix::open(r.path, O_RDONLY), -1) << r.path;
         EXPECT_EQ(errno, r.error) << r.path;
@@ -201,17 +195,14 @@ TEST_F(PosixFiles, OpenNeverWaitsOnASpecialFile)
     std::filesystem::create_directory(folder / "folder");
     struct Case {
         const char* path;
-        int flags;        // for open; -1: not opened this way
-        const char* mode; // for fopen; nullptr: not opened this way
+        int flags;         // for open; -1: not opened this way
+        const char* mode;  // for fopen; nullptr: not opened this way
         int error;
     };
     const Case cases[] = {
-        {"Home:fifo", O_RDONLY, "r", ENXIO},
-        {"Home:fifo", O_WRONLY, nullptr, ENXIO},
-        {"Home:fifo", O_RDWR, "r+", ENXIO},
-        {"Home:fifo", O_RDWR | O_CREAT, "w+", ENXIO},
-        {"Home:folder", O_RDONLY, "r", EISDIR},
-        {"/dev/null", O_RDWR, "w+", ENXIO},
+        {"Home:fifo", O_RDONLY, "r", ENXIO},    {"Home:fifo", O_WRONLY, nullptr, ENXIO},
+        {"Home:fifo", O_RDWR, "r+", ENXIO},     {"Home:fifo", O_RDWR | O_CREAT, "w+", ENXIO},
+        {"Home:folder", O_RDONLY, "r", EISDIR}, {"/dev/null", O_RDWR, "w+", ENXIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << " flags " << c.flags << " mode " << (c.mode ? c.mode : "-"));
@@ -221,16 +212,14 @@ TEST_F(PosixFiles, OpenNeverWaitsOnASpecialFile)
             const int fd = posix::open(c.path, c.flags, 0666);
             EXPECT_EQ(fd, -1);
             EXPECT_EQ(errno, c.error);
-            if (fd >= 0)
-                posix::close(fd);
+            if (fd >= 0) posix::close(fd);
         }
         if (c.mode != nullptr) {
             errno = 0;
             posix::FILE* stream = posix::fopen(c.path, c.mode);
             EXPECT_EQ(stream, nullptr);
             EXPECT_EQ(errno, c.error);
-            if (stream != nullptr)
-                posix::fclose(stream);
+            if (stream != nullptr) posix::fclose(stream);
         }
         EXPECT_FALSE(watchdog.Fired()) << "an open waited on the special file";
     }

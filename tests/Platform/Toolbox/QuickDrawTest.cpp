@@ -109,8 +109,7 @@ TEST_F(PortFixture, PaintRectFillsHalfOpenExtentAndEraseUsesBackColour)
     const Rect r{3, 2, 6, 7};
     PaintRect(&r);
     for (int v = 0; v < 10; ++v)
-        for (int h = 0; h < 10; ++h)
-            EXPECT_EQ(Lit(h, v), h >= 2 && h < 7 && v >= 3 && v < 6) << h << "," << v;
+        for (int h = 0; h < 10; ++h) EXPECT_EQ(Lit(h, v), h >= 2 && h < 7 && v >= 3 && v < 6) << h << "," << v;
 
     const RGBColor back{0x1234, 0x5678, 0x9ABC};
     RGBBackColor(&back);
@@ -154,7 +153,7 @@ TEST_F(PortFixture, ColoursTakeTheHighByteOfEachChannel)
 TEST_F(PortFixture, PaintPolyFillsAHexagonInsideOnly)
 {
     const Point hexagon[] = {{12, 0}, {14, 3}, {14, 8}, {12, 11}, {11, 8}, {11, 3}};  // (v, h)
-    SetOrigin(-10, -5);  // cell at h 10, v 5 of the image
+    SetOrigin(-10, -5);                                                               // cell at h 10, v 5 of the image
     PolyHandle poly = OpenPoly();
     ASSERT_NE(poly, nullptr);
     MoveTo(hexagon[0].h, hexagon[0].v);
@@ -181,8 +180,7 @@ TEST_F(PortFixture, SetOriginShiftsLocalCoordinatesAndClipKeepsOutsideUntouched)
     const Rect everything{0, 0, 200, 200};
     PaintRect(&everything);
     for (int v = 0; v < 30; ++v)
-        for (int h = 0; h < 40; ++h)
-            EXPECT_EQ(Lit(h, v), h >= 3 && h < 10 && v >= 2 && v < 10) << h << "," << v;
+        for (int h = 0; h < 40; ++h) EXPECT_EQ(Lit(h, v), h >= 3 && h < 10 && v >= 2 && v < 10) << h << "," << v;
 
     Point pt{52, 103};
     LocalToGlobal(&pt);
@@ -203,7 +201,7 @@ TEST_F(PortFixture, SetOriginShiftsLocalCoordinatesAndClipKeepsOutsideUntouched)
 // What the chart does: compose in a world the size of its frame, then copy it back.
 TEST_F(PortFixture, OffscreenWorldCopiedBackLandsOnItsFrame)
 {
-    SetOrigin(-4, -3);  // a pane whose local (0, 0) is window (4, 3)
+    SetOrigin(-4, -3);         // a pane whose local (0, 0) is window (4, 3)
     Rect frame{2, 5, 12, 25};  // local
     Point tl{frame.top, frame.left}, br{frame.bottom, frame.right};
     LocalToGlobal(&tl);
@@ -231,8 +229,8 @@ TEST_F(PortFixture, OffscreenWorldCopiedBackLandsOnItsFrame)
     {
         StColorState colors;
         StColorState::Normalize();
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(savedPort), &frame,
-                 &frame, srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(savedPort), &frame, &frame, srcCopy,
+                 nullptr);
     }
     UnlockPixels(GetGWorldPixMap(world));
     DisposeGWorld(world);
@@ -326,7 +324,7 @@ TEST_F(PortFixture, OvalsAndRoundRectsStayInsideTheirRectangle)
     PenSize(4, 4);
     const Rect rr{1, 1, 29, 39};
     FrameRoundRect(&rr, 30, 30);
-    EXPECT_TRUE(Lit(20, 1));   // top edge, full pen height
+    EXPECT_TRUE(Lit(20, 1));  // top edge, full pen height
     EXPECT_TRUE(Lit(20, 4));
     EXPECT_FALSE(Lit(20, 5));
     EXPECT_TRUE(Lit(1, 15));   // left edge
@@ -378,7 +376,9 @@ TEST_F(PortFixture, RecorderReportsShapesWhenAskedAndTextLandsInTheImage)
     TextFont(2001);
     TextSize(10);
     MoveTo(2, 20);
-    DrawString(reinterpret_cast<const unsigned char*>("\x03" "888"));
+    DrawString(
+        reinterpret_cast<const unsigned char*>("\x03"
+                                               "888"));
     QuickDraw::SetPortRecorder(mPort, nullptr);
 
     ASSERT_EQ(log.shapes.size(), 1u);
@@ -399,7 +399,9 @@ TEST_F(PortFixture, RecorderReportsShapesWhenAskedAndTextLandsInTheImage)
     ClipRect(&clip);
     mImage.fill(Qt::white);
     MoveTo(10, 20);
-    DrawString(reinterpret_cast<const unsigned char*>("\x03" "888"));
+    DrawString(
+        reinterpret_cast<const unsigned char*>("\x03"
+                                               "888"));
     EXPECT_TRUE(LitPixels().empty());
 }
 
@@ -455,7 +457,7 @@ TEST_F(PortFixture, PolygonsBelongToTheirHandlesNotToThePort)
     LineTo(26, 2);
     LineTo(26, 8);
     ClosePoly();
-    PaintPoly(first);   // never closed: an empty bounding box, nothing to fill
+    PaintPoly(first);  // never closed: an empty bounding box, nothing to fill
     EXPECT_TRUE(LitPixels().empty());
     PaintPoly(second);
     EXPECT_TRUE(Lit(24, 4));
@@ -511,7 +513,9 @@ TEST_F(PortFixture, StPortStateRestoresClipPenColoursAndText)
     RGBColor c;
     GetBackColor(&c);
     EXPECT_EQ(c.red, 0x7777);
-    DrawString(reinterpret_cast<const unsigned char*>("\x01" "x"));
+    DrawString(
+        reinterpret_cast<const unsigned char*>("\x01"
+                                               "x"));
     ASSERT_EQ(log.texts.size(), 1u);
     EXPECT_EQ(log.texts[0].font, 4);
     EXPECT_EQ(log.texts[0].size, 9);
@@ -589,8 +593,11 @@ TEST(QDFonts, FontNumbersMapToDejaVuFacesAtPixelSizes)
     const struct {
         SInt16 number;
         const char* family;
-    } cases[] = {{2001, "DejaVu Sans"}, {systemFont, "DejaVu Sans"}, {applFont, "DejaVu Sans"},
-                 {4, "DejaVu Sans Mono"}, {20, "DejaVu Serif"}};
+    } cases[] = {{2001, "DejaVu Sans"},
+                 {systemFont, "DejaVu Sans"},
+                 {applFont, "DejaVu Sans"},
+                 {4, "DejaVu Sans Mono"},
+                 {20, "DejaVu Serif"}};
     for (const auto& c : cases) {
         const QFont font = Host::QDFont(c.number, 10, normal);
         EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family) << c.number;

@@ -41,16 +41,32 @@ void PrintTo(const EditCase& c, std::ostream* os)
 void Apply(TextEditRecord& r, const Step& s)
 {
     switch (s.kind) {
-    case Step::Key: r.Key(UInt8(s.a)); break;
-    case Step::Select: r.SetSelect(s.a, s.b); break;
-    case Step::ForwardDelete: r.ForwardDelete(); break;
-    case Step::SelectAll: r.SelectAll(); break;
-    case Step::Undo: r.Undo(); break;
+    case Step::Key:
+        r.Key(UInt8(s.a));
+        break;
+    case Step::Select:
+        r.SetSelect(s.a, s.b);
+        break;
+    case Step::ForwardDelete:
+        r.ForwardDelete();
+        break;
+    case Step::SelectAll:
+        r.SelectAll();
+        break;
+    case Step::Undo:
+        r.Undo();
+        break;
     }
 }
 
-Step K(int c) { return {Step::Key, c}; }
-Step Sel(int a, int b) { return {Step::Select, a, b}; }
+Step K(int c)
+{
+    return {Step::Key, c};
+}
+Step Sel(int a, int b)
+{
+    return {Step::Select, a, b};
+}
 const Step kFwd{Step::ForwardDelete};
 const Step kAll{Step::SelectAll};
 const Step kUndo{Step::Undo};
@@ -138,10 +154,10 @@ TEST(TextEditRecord, NeverHoldsMoreThanItsLimit)
 // the record keeps whole characters only.
 struct LimitCase {
     const char* name;
-    int room;           // bytes free below the limit before the input
+    int room;  // bytes free below the limit before the input
     enum Route { Set, Paste, Type } route;
     const char* input;
-    const char* kept;   // what of the input the record holds afterwards
+    const char* kept;  // what of the input the record holds afterwards
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os)
@@ -157,7 +173,9 @@ TEST_P(TextEditRecordLimit, CutsAtACharacterBoundary)
     const std::string fill(size_t(TextEditRecord::kMaxLength - c.room), 'x');
     TextEditRecord r;
     switch (c.route) {
-    case LimitCase::Set: r.SetText(fill + c.input); break;
+    case LimitCase::Set:
+        r.SetText(fill + c.input);
+        break;
     case LimitCase::Paste:
         r.SetText(fill);
         r.Replace(c.input);
@@ -183,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TypingRefusesACharacterThatDoesNotFit", 1, LimitCase::Type, "\xC3\xA9", ""},
         LimitCase{"TypingRefusesAThreeByteCharacterWithTwoBytesFree", 2, LimitCase::Type, "\xE2\x82\xAC", ""},
         LimitCase{"TypingTakesACharacterThatFits", 2, LimitCase::Type, "\xC3\xA9", "\xC3\xA9"},
-        LimitCase{"TypingTakesACharacterAfterOneThatWasRefused", 2, LimitCase::Type, "\xE2\x82\xAC\xC3\xA9", "\xC3\xA9"}),
+        LimitCase{"TypingTakesACharacterAfterOneThatWasRefused", 2, LimitCase::Type, "\xE2\x82\xAC\xC3\xA9",
+                  "\xC3\xA9"}),
     [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
 
 TEST(TextEditRecord, WrapsAfterTheLastBlankThatFits)

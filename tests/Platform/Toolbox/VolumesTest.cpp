@@ -7,10 +7,10 @@
 #include "TextUtils.h"
 #include "Volumes.h"
 
+#include <sys/statvfs.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <sys/statvfs.h>
 #include <vector>
 
 namespace {
@@ -39,8 +39,7 @@ TEST(Volumes, WalkByIndexGivesEveryVolumeThenFails)
     std::vector<std::string> names;
     std::vector<SInt16> refs;
     for (pb.volumeIndex = 1;; ++pb.volumeIndex) {
-        if (PBGetVolumeInfoSync(&pb) != noErr)
-            break;
+        if (PBGetVolumeInfoSync(&pb) != noErr) break;
         names.push_back(NameOf(name));
         refs.push_back(pb.ioVRefNum);
     }

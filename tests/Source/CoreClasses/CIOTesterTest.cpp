@@ -3,10 +3,10 @@
 #include "CIOTester.h"
 #include "CIOTesterDlg.h"
 #include "Clocks.h"
-#include "LThread.h"
-#include "LException.h"
-#include "LWindow.h"
 #include "LBroadcaster.h"
+#include "LException.h"
+#include "LThread.h"
+#include "LWindow.h"
 #include "URegistrar.h"
 
 #include "ScratchFolder.h"
@@ -16,12 +16,12 @@
 
 #include <algorithm>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,8 +37,8 @@ TEST(CIOTester, RegistersTheClassLibrarysClassesInOrder)
     // The IDs come in this order, after the window class and the Appearance group (the
     // classes still to come take their places between them).
     const std::vector<ClassIDT> library = {'gbox', 'capt', 'edit', 'pbut', 'butn', 'pict', 'view',
-                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'IOTD', 'Digi', 'brda',
-                                           'Scrl', 'Sldr', 'Grph', 'LPic'};
+                                           'popm', 'cbox', 'rgpv', 'tabg', 'lbox', 'IOTD', 'Digi',
+                                           'brda', 'Scrl', 'Sldr', 'Grph', 'LPic'};
     std::vector<ClassIDT> seen;
     for (ClassIDT id : order) {
         if (std::find(library.begin(), library.end(), id) != library.end()) {
@@ -185,7 +185,8 @@ TEST(CIOTester, RunBuildsTheMainWindowAndQuitsOnRequest)
             QTimer::singleShot(0, [&app] {
                 if (app.GetMainWindow() == nullptr) std::exit(4);
             });
-            QTimer::singleShot(0, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+            QTimer::singleShot(
+                0, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
             app.Run();
             std::exit(app.GetState() == programState_Quitting ? 0 : 3);
         },

@@ -8,20 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // Tue March 3, 2009 14:05:09 local.
-const UInt32 kWallStart = UInt32(2082844800LL +
-                                 std::chrono::sys_days(std::chrono::year{2009} / 3 / 3).time_since_epoch().count() *
-                                     86400LL +
-                                 14 * 3600 + 5 * 60 + 9);
+const UInt32 kWallStart =
+    UInt32(2082844800LL + std::chrono::sys_days(std::chrono::year{2009} / 3 / 3).time_since_epoch().count() * 86400LL +
+           14 * 3600 + 5 * 60 + 9);
 const char kDate[] = "Tue March 3, 2009 14:05:09";
 
 std::string Header(const std::string& title, const std::string& path)
@@ -74,8 +73,8 @@ TEST_F(OutputMgrTest, HeaderLinesAndClosingLinesByteForByte)
     Send(mgr, "no carriage return", COutputMgr::outToErrorFile, COutputMgr::outFileLevel2);
     mgr.CloseFiles();
 
-    EXPECT_EQ(ScratchFolder::ReadAll(logPath), Header("Output File:", logPath) + "Ending reader #: 0 x\r\r" +
-                                                   Closing("Closing Output File:", logPath));
+    EXPECT_EQ(ScratchFolder::ReadAll(logPath),
+              Header("Output File:", logPath) + "Ending reader #: 0 x\r\r" + Closing("Closing Output File:", logPath));
     EXPECT_EQ(ScratchFolder::ReadAll(errPath), Header("Error Log File:", errPath) + "no carriage return\r" +
                                                    Closing("Closing Error Log File:", errPath));
     EXPECT_EQ(ScratchFolder::ReadAll(logPath).find('\n'), std::string::npos);
@@ -86,7 +85,7 @@ TEST_F(OutputMgrTest, EachLineReachesTheDiskAtOnce)
     COutputMgr mgr;
     ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
     Send(mgr, "line one\r", COutputMgr::outToLogFile, COutputMgr::outFileLevel1);
-    EXPECT_EQ(LogBody(), "line one\r\r");   // read while the file is still open
+    EXPECT_EQ(LogBody(), "line one\r\r");  // read while the file is still open
     mgr.CloseFiles();
 }
 
@@ -106,9 +105,9 @@ TEST_F(OutputMgrTest, MasksAndLevels)
         {5, L2, L2, true, false, true, false},
         {7, L1, L2, true, true, true, false},
         {10, L2, L2, false, true, false, true},
-        {7, L2, L1, false, false, true, false},   // files drop lines above the manager's level
+        {7, L2, L1, false, false, true, false},  // files drop lines above the manager's level
         {10, L1, L1, false, true, false, true},
-        {15, L2, L1, false, false, true, true},   // on-screen lines take every level
+        {15, L2, L1, false, false, true, true},  // on-screen lines take every level
     };
     for (const Case& c : cases) {
         COutputMgr mgr;
@@ -137,7 +136,7 @@ TEST_F(OutputMgrTest, WithoutFilesOnlyTheOnScreenLinesChange)
     mgr.SetOutputCStrPtr(&status);
     Send(mgr, "status only\r", 5, COutputMgr::outFileLevel2);
     EXPECT_STREQ(status.GetChars(), "status only\r");
-    Send(mgr, "to nobody\r", 10, COutputMgr::outFileLevel2);   // no error line registered
+    Send(mgr, "to nobody\r", 10, COutputMgr::outFileLevel2);  // no error line registered
     EXPECT_STREQ(status.GetChars(), "status only\r");
 }
 
@@ -177,7 +176,7 @@ TEST_F(OutputMgrTest, OpeningFailsInAMissingFolderAndKeepsTheNewPath)
     // An empty path (the log-files window's "no file") opens nothing and keeps the empty text.
     EXPECT_FALSE(mgr.SetErrorFile(""));
     EXPECT_STREQ(mgr.GetErrFilePath(), "");
-    mgr.CloseFiles();   // nothing open: nothing written
+    mgr.CloseFiles();  // nothing open: nothing written
 }
 
 // A file that opens but cannot take its header (a full volume) is no open log: the call
@@ -216,7 +215,7 @@ TEST_F(OutputMgrTest, TheFirstFailedWriteOfEachFilePutsOneLineOnTheErrorLine)
         FillUp(folder.Posix("small/filler"));
         const int mask = errorFile ? 2 : 1;
         int sent = 0;
-        while (errorLine.IsEmpty() && sent < 1000) {   // the file's last block takes a few lines
+        while (errorLine.IsEmpty() && sent < 1000) {  // the file's last block takes a few lines
             Send(mgr, line, mask, COutputMgr::outFileLevel2);
             ++sent;
         }
@@ -271,18 +270,11 @@ TEST_F(OutputMgrTest, HoldsOtherContentsTellsALogFromAnyOtherFile)
         std::string path;
         bool other;
     } cases[] = {
-        {folder.Posix("old.log"), false},
-        {folder.Posix("old.err"), false},
-        {folder.Colon("old.log"), false},
-        {folder.Posix("older.log"), false},
-        {folder.Posix("new.log"), false},
-        {folder.Posix("empty"), false},
-        {folder.Posix("folder"), false},
-        {folder.Posix("fifo"), false},   // and no wait for a writer
-        {folder.Posix("link"), false},   // a log never opens through a link
-        {folder.Posix("notes.txt"), true},
-        {folder.Colon("notes.txt"), true},
-        {folder.Posix("report.txt"), true},
+        {folder.Posix("old.log"), false},   {folder.Posix("old.err"), false},  {folder.Colon("old.log"), false},
+        {folder.Posix("older.log"), false}, {folder.Posix("new.log"), false},  {folder.Posix("empty"), false},
+        {folder.Posix("folder"), false},    {folder.Posix("fifo"), false},  // and no wait for a writer
+        {folder.Posix("link"), false},                                      // a log never opens through a link
+        {folder.Posix("notes.txt"), true},  {folder.Colon("notes.txt"), true}, {folder.Posix("report.txt"), true},
         {folder.Posix("rule-only"), true},
     };
     for (const auto& c : cases) {
@@ -299,18 +291,17 @@ TEST_F(OutputMgrTest, ReopeningClosingTwiceAndNullPath)
     EXPECT_EQ(ScratchFolder::ReadAll(logPath), Header("Output File:", logPath));
 
     const std::string second = folder.Posix("second.txt");
-    ASSERT_TRUE(mgr.SetOutputFile(second.c_str()));   // closes the first with its closing lines
+    ASSERT_TRUE(mgr.SetOutputFile(second.c_str()));  // closes the first with its closing lines
     EXPECT_EQ(ScratchFolder::ReadAll(logPath),
               Header("Output File:", logPath) + Closing("Closing Output File:", logPath));
 
     mgr.CloseOutFile();
     mgr.CloseOutFile();
     mgr.CloseFiles();
-    EXPECT_EQ(ScratchFolder::ReadAll(second),
-              Header("Output File:", second) + Closing("Closing Output File:", second));
+    EXPECT_EQ(ScratchFolder::ReadAll(second), Header("Output File:", second) + Closing("Closing Output File:", second));
 
     ASSERT_TRUE(mgr.SetOutputFile(logPath.c_str()));
-    EXPECT_FALSE(mgr.SetOutputFile(nullptr));   // closes, keeps the old path text
+    EXPECT_FALSE(mgr.SetOutputFile(nullptr));  // closes, keeps the old path text
     EXPECT_EQ(std::string(mgr.GetOutFilePath()), logPath);
     EXPECT_EQ(ScratchFolder::ReadAll(logPath),
               Header("Output File:", logPath) + Closing("Closing Output File:", logPath));

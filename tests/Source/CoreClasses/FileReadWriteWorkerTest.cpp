@@ -53,7 +53,7 @@ TEST_F(WorkerTest, NewWorkerDefaults)
     EXPECT_EQ(w.SecondsElapsed(), 0u);
     EXPECT_FALSE(w.IsDone());
     EXPECT_EQ(FileReadWriteWorker::CleanupFiles(nullptr), -1);
-    EXPECT_EQ(w.VCleanupFiles(), -1);   // no list before the start
+    EXPECT_EQ(w.VCleanupFiles(), -1);  // no list before the start
 }
 
 TEST_F(WorkerTest, TransferSizeAndPacingDelay)
@@ -64,9 +64,8 @@ TEST_F(WorkerTest, TransferSizeAndPacingDelay)
         SInt32 delayMS;
     };
     const Case cases[] = {
-        {256, 384, 666}, {1024, 4096, 250}, {8192, 18432, 444}, {8192, 55296, 148}, {1024, 3891, 263},
-        {256, -1, 0},    {256, 0, 0},
-        {2097151, 1, 2097151000},   // the largest size, at 1 KB/s: no 32-bit overflow
+        {256, 384, 666}, {1024, 4096, 250}, {8192, 18432, 444},       {8192, 55296, 148}, {1024, 3891, 263},
+        {256, -1, 0},    {256, 0, 0},       {2097151, 1, 2097151000},  // the largest size, at 1 KB/s: no 32-bit overflow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sizeKB << " KB at " << c.rateKBps << " KB/s");
@@ -94,10 +93,10 @@ TEST_F(WorkerTest, EachPresetOnceStarted)
 {
     struct Yield {
         const char* testName;
-        const char* method;    // the Read-Write Method line
-        int sizeKB;            // the Transfer Size KB line
-        const char* rate;      // the Transfer Rate KBPS line
-        int maxFileMB;         // the Max File Size MB line
+        const char* method;  // the Read-Write Method line
+        int sizeKB;          // the Transfer Size KB line
+        const char* rate;    // the Transfer Rate KBPS line
+        int maxFileMB;       // the Max File Size MB line
         SInt32 transferBytes;
         SInt32 delayMS;
     };
@@ -137,13 +136,12 @@ TEST_F(WorkerTest, EachPresetOnceStarted)
         p.LogToStdOut(mgr);
         mgr.CloseFiles();
         const std::string line = "\r\rTest Parameters - ";
-        const std::string expected = std::string("Test Parameters - Test Name: ") + y.testName + line +
-                                     "File Access API: Auto" + line + "Read-Write Method: " + y.method + line +
-                                     "Transfer Size KB: " + std::to_string(y.sizeKB) + line +
-                                     "Transfer Rate KBPS: " + y.rate + line + "Duration Minutes: 0" + line +
-                                     "LOOP: 0" + line + "Max File Size MB: " + std::to_string(y.maxFileMB) + line +
-                                     "Drive Path To Test: Data:Tests:" + line + "Path Is VARNEX: 0" + line +
-                                     "Shared File Included in Path (for Reads): 0\r\r";
+        const std::string expected =
+            std::string("Test Parameters - Test Name: ") + y.testName + line + "File Access API: Auto" + line +
+            "Read-Write Method: " + y.method + line + "Transfer Size KB: " + std::to_string(y.sizeKB) + line +
+            "Transfer Rate KBPS: " + y.rate + line + "Duration Minutes: 0" + line + "LOOP: 0" + line +
+            "Max File Size MB: " + std::to_string(y.maxFileMB) + line + "Drive Path To Test: Data:Tests:" + line +
+            "Path Is VARNEX: 0" + line + "Shared File Included in Path (for Reads): 0\r\r";
         const std::string written = ScratchFolder::ReadAll(log).substr(headerSize);
         EXPECT_EQ(written.substr(0, expected.size()), expected);
 
@@ -217,8 +215,11 @@ TEST_F(WorkerTest, AverageRates)
         UInt32 seconds;
         UInt32 kbps;
     };
-    const Case cases[] = {{1048576, 2, 512}, {1000, 3, 0}, {1048576, 0, 0}, {3ull << 40, 1, 3u << 30},
-                         {8ull << 40, 1, 0xffffffffu}};   // beyond 32 bits: the largest count
+    const Case cases[] = {{1048576, 2, 512},
+                          {1000, 3, 0},
+                          {1048576, 0, 0},
+                          {3ull << 40, 1, 3u << 30},
+                          {8ull << 40, 1, 0xffffffffu}};  // beyond 32 bits: the largest count
     for (const Case& c : cases) {
         ScriptedWorker w;
         w.results.hasRead = true;
@@ -264,7 +265,7 @@ TEST_F(WorkerTest, FirstWritePhaseLeavesWriteFiguresAlone)
 {
     ScriptedWorker w;
     w.m_TickCountMaxRead = 77;
-    w.BeginWritePhase();   // hasWrite not yet set
+    w.BeginWritePhase();  // hasWrite not yet set
     EXPECT_EQ(w.results.kind, 2);
     EXPECT_EQ(w.results.WAv, 0u);
     EXPECT_EQ(w.results.WCr, 0u);
@@ -283,12 +284,12 @@ TEST_F(WorkerTest, ReadPhaseOfAMixedTestAfterItsWritePhase)
     w.results.bytesWritten = 4 * 1024 * 1024;
     w.m_TickCountMaxRead = 40;
     w.StartNewWriteFragment();
-    EXPECT_EQ(w.results.WTm, 40u);   // a write-phase update takes the peak
+    EXPECT_EQ(w.results.WTm, 40u);  // a write-phase update takes the peak
     EXPECT_EQ(w.TickCountMaxRead(), 0u);
     w.EndWritePhase();
 
     w.m_TickCountMaxRead = 33;
-    w.BeginReadPhase();   // the first read phase: hasRead not yet set
+    w.BeginReadPhase();  // the first read phase: hasRead not yet set
     w.results.hasRead = true;
     EXPECT_EQ(w.results.WTm, 0u);
     EXPECT_EQ(w.results.WCr, 0u);
@@ -298,12 +299,12 @@ TEST_F(WorkerTest, ReadPhaseOfAMixedTestAfterItsWritePhase)
     Seconds(5);
     w.results.bytesRead = 5 * 2048 * 1024;
     w.StartNewReadFragment();
-    EXPECT_EQ(w.results.RTm, 33u);   // the one peak, taken by the read update
+    EXPECT_EQ(w.results.RTm, 33u);  // the one peak, taken by the read update
     EXPECT_EQ(w.results.RCr, 2048u);
     EXPECT_EQ(w.results.RAv, 2048u);
-    EXPECT_EQ(w.results.WTm, 0u);    // no write phase open
+    EXPECT_EQ(w.results.WTm, 0u);  // no write phase open
     EXPECT_EQ(w.results.WCr, 0u);
-    EXPECT_EQ(w.results.WAv, 1024u); // over the closed write phase
+    EXPECT_EQ(w.results.WAv, 1024u);  // over the closed write phase
     w.EndReadPhase();
 
     // A later read phase: its begin's update runs before a fragment is open.
@@ -336,7 +337,7 @@ TEST_F(WorkerTest, KeptTopTimes)
     EXPECT_EQ(w.lowestTopReadTime, 45u);
 
     Seconds(3);
-    w.SaveInTopReadTimes(ms);   // equal: nothing
+    w.SaveInTopReadTimes(ms);  // equal: nothing
     EXPECT_EQ(kept->atTime, third);
 
     _LARGE_INTEGER largest;
@@ -364,14 +365,14 @@ TEST_F(WorkerTest, LowestKeptTimeKeepsTheEarlierOfTies)
         EXPECT_EQ(index, lowestIndex[i]) << i;
         EXPECT_EQ(lowest, values[i][lowestIndex[i]]) << i;
     }
-    w.CollectTopReadTimes(0);   // nothing
+    w.CollectTopReadTimes(0);  // nothing
     EXPECT_EQ(records->GetSize(), 3);
     w.EmptyReadTimeRecordArray();
     EXPECT_EQ(records->GetSize(), 3);
     EXPECT_EQ(records->GetAt(0), nullptr);
     UInt64 lowest = 99;
     int index = -1;
-    w.FindLowestMaxReadTime(lowest, index);   // empty slots
+    w.FindLowestMaxReadTime(lowest, index);  // empty slots
     EXPECT_EQ(lowest, 0u);
     EXPECT_EQ(index, 0);
 }
@@ -384,7 +385,7 @@ TEST_F(WorkerTest, SnapshotsCarryNewDataAndTheRunsElapsedTime)
     snapshot.elapsedSecs = 99;
     w.GetTestResults(snapshot);
     EXPECT_TRUE(snapshot.newData);
-    EXPECT_EQ(snapshot.elapsedSecs, 0u);   // the thread has not started
+    EXPECT_EQ(snapshot.elapsedSecs, 0u);  // the thread has not started
 
     IOTestParameters p = Settings();
     p.durationMinutes = 1;
@@ -470,7 +471,7 @@ TEST_F(CleanupTest, DeletesOnlyTheRegularFilesTheWorkerCreated)
     const std::string own1 = Created("IOT0.tio");
     const std::string userFile = Listed("keep.mov");
     const std::string own2 = Created("IOT1.tio");
-    w.fileList.AddFile("Data:no-such-volume-file");   // cannot be found: skipped
+    w.fileList.AddFile("Data:no-such-volume-file");  // cannot be found: skipped
     // A file the worker made that was replaced by a link to a user's file.
     const std::string target = folder.Posix("precious.dat");
     ScratchFolder::Write(target, "precious");
@@ -498,7 +499,7 @@ TEST_F(CleanupTest, DeletesOnlyTheRegularFilesTheWorkerCreated)
     EXPECT_EQ(ScratchFolder::ReadAll(target), "precious");
     EXPECT_EQ(ScratchFolder::ReadAll(replaced), "theirs");
     EXPECT_EQ(ScratchFolder::ReadAll(folder.Posix("IOT4.tio")), "scratch");
-    EXPECT_FALSE(w.IsCreatedFile(folder.Colon("IOT0.tio").c_str()));   // the record goes with the file
+    EXPECT_FALSE(w.IsCreatedFile(folder.Colon("IOT0.tio").c_str()));  // the record goes with the file
     EXPECT_FALSE(w.IsCreatedFile(folder.Colon("IOT3.tio").c_str()));
 }
 
@@ -519,7 +520,7 @@ TEST_F(CleanupTest, WithTheSharedFileFlagNothingIsDeletedNorRemoved)
     w.params.sharedFile = true;
     w.params.drivePath = folder.Colon("shared.mov").c_str();
     w.fileList.AddFile(folder.Colon("shared.mov").c_str());
-    w.NoteCreatedFile(folder.Colon("shared.mov").c_str(), IdentityOf(shared));   // even one a preparation made
+    w.NoteCreatedFile(folder.Colon("shared.mov").c_str(), IdentityOf(shared));  // even one a preparation made
     EXPECT_FALSE(w.IsCreatedFile(folder.Colon("shared.mov").c_str()));
 
     EXPECT_EQ(w.VCleanupFiles(), 0);

@@ -216,7 +216,7 @@ TEST(IOTestParameterCollectionMgr, DestroySingletonAndRebuild)
 {
     IOTestParameterCollectionMgr::GetSingleton();
     IOTestParameterCollectionMgr::DestroySingleton();
-    IOTestParameterCollectionMgr::DestroySingleton();   // nothing left: nothing happens
+    IOTestParameterCollectionMgr::DestroySingleton();  // nothing left: nothing happens
     IOTestParameterCollectionMgr* rebuilt = IOTestParameterCollectionMgr::GetSingleton();
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->GetList()->GetSize(), 17);
@@ -230,7 +230,11 @@ TEST(IOTestParameters, TheElevenSettingsLines)
         const char* lines;
     };
     const Case cases[] = {
-        {"preset 4", [](IOTestParameters& p) { p.presetID = 4; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); },
+        {"preset 4",
+         [](IOTestParameters& p) {
+             p.presetID = 4;
+             IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
+         },
          "Test Parameters - Test Name: Tier-C Reads (~ 18 MB/second)\r\r"
          "Test Parameters - File Access API: Auto\r\r"
          "Test Parameters - Read-Write Method: Sequential Reads\r\r"
@@ -242,9 +246,17 @@ TEST(IOTestParameters, TheElevenSettingsLines)
          "Test Parameters - Drive Path To Test: Data:Tests:\r\r"
          "Test Parameters - Path Is VARNEX: 0\r\r"
          "Test Parameters - Shared File Included in Path (for Reads): 0\r\r"},
-        {"custom", [](IOTestParameters& p) {
-             p.presetID = -1; IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p); p.rateKBps = -1; p.accessAPI = 3; p.rwMethod = 7;
-             p.loop = true; p.pathIsVarnex = true; p.sharedFile = true; p.drivePath.Empty();
+        {"custom",
+         [](IOTestParameters& p) {
+             p.presetID = -1;
+             IOTestParameterCollectionMgr::GetSingleton()->NormalizeStandardParameters(p);
+             p.rateKBps = -1;
+             p.accessAPI = 3;
+             p.rwMethod = 7;
+             p.loop = true;
+             p.pathIsVarnex = true;
+             p.sharedFile = true;
+             p.drivePath.Empty();
          },
          "Test Parameters - Test Name: Custom Test\r\r"
          "Test Parameters - File Access API: Unknown\r\r"

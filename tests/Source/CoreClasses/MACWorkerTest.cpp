@@ -4,15 +4,15 @@
 #include "PosixFiles.h"
 #include "WorkerRig.h"
 
-#include <cerrno>
-#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -181,7 +181,8 @@ TEST_F(MACWorkerTest, ReadOnlyFileSystem)
         w.WritePhase(&w);
         prepared = w.PrepareForReadPhase(&w);
     });
-    const std::string open = "Error opening file " + folder.Colon("ro:IOT0.tio") + " " + folder.Posix("ro/IOT0.tio") + " err no 30 ";
+    const std::string open =
+        "Error opening file " + folder.Colon("ro:IOT0.tio") + " " + folder.Posix("ro/IOT0.tio") + " err no 30 ";
     EXPECT_EQ(FileMask(open), 2);
     EXPECT_GE(w.results.writeErrors, 2u);
     EXPECT_LE(w.results.writeErrors, 4u);
@@ -235,8 +236,10 @@ TEST_F(MACWorkerTest, FullFileSystem)
     EXPECT_GE(w.results.writeErrors, 1u);
     EXPECT_EQ(Count("errors", write), int(w.results.writeErrors));
     // The sample is sized to the free bytes, with the warning, and read.
-    const std::string warning = "Warning: not enough space on disk; read test file is smaller than maximum size "
-                                "requested. Available space = (high 0 low " + std::to_string(freeBytes) + ") bytes ";
+    const std::string warning =
+        "Warning: not enough space on disk; read test file is smaller than maximum size "
+        "requested. Available space = (high 0 low " +
+        std::to_string(freeBytes) + ") bytes ";
     EXPECT_EQ(FileMask(warning), 3);
     EXPECT_TRUE(prepared);
     EXPECT_EQ(sampleSize, off_t(freeBytes));
@@ -274,8 +277,10 @@ TEST_F(MACWorkerTest, LowFreeSpaceGivesASmallerSampleThatIsRead)
         EXPECT_EQ(sampleSize, off_t(freeBytes));
         EXPECT_GT(worker.results.RQy, 0u);
         EXPECT_EQ(worker.results.readErrors, 0u);
-        const std::string warning = "Warning: not enough space on disk; read test file is smaller than maximum size "
-                                    "requested. Available space = (high 0 low " + std::to_string(freeBytes) + ") bytes ";
+        const std::string warning =
+            "Warning: not enough space on disk; read test file is smaller than maximum size "
+            "requested. Available space = (high 0 low " +
+            std::to_string(freeBytes) + ") bytes ";
         EXPECT_GE(Count("errors", warning), 1);
     }
 }
@@ -289,11 +294,11 @@ TEST_F(MACWorkerTest, StopIsSeenDuringALongPacingSleep)
     ASSERT_EQ(w.XFERDelayMS, 4096000);
     bool stopperRan = false;
     StartThread(
-         [&] {
-             LThread::sThread->Sleep(1000);
-             w.SetStop();
-         },
-         &stopperRan);
+        [&] {
+            LThread::sThread->Sleep(1000);
+            w.SetStop();
+        },
+        &stopperRan);
     const UInt64 start = clock.Now();
     OnThread([&] { w.WritePhase(&w); });
 
@@ -317,11 +322,11 @@ TEST_F(MACWorkerTest, SharedFileIsNeverWrittenNorDeletedInALoopedMixedRun)
     ASSERT_TRUE(w.StartWorker());
     bool stopperRan = false;
     StartThread(
-         [&] {
-             LThread::sThread->Sleep(150'000);  // two and a half passes of 60 s
-             w.SetStop();
-         },
-         &stopperRan);
+        [&] {
+            LThread::sThread->Sleep(150'000);  // two and a half passes of 60 s
+            w.SetStop();
+        },
+        &stopperRan);
     ThreadScheduler::RunUntil([&] { return w.IsDone(); });
     ASSERT_TRUE(w.IsDone());
 
@@ -354,11 +359,11 @@ TEST_F(MACWorkerTest, NoCacheGoesDirectOnThisFileSystemAndColdBufferedWhenRefuse
         long flags = -1;
         bool looked = false;
         StartThread(
-             [&] {
-                 LThread::sThread->Sleep(350);  // between two paced transfers
-                 flags = OpenFlagsOf(file);
-             },
-             &looked);
+            [&] {
+                LThread::sThread->Sleep(350);  // between two paced transfers
+                flags = OpenFlagsOf(file);
+            },
+            &looked);
         OnThread([&] { worker.WritePhase(&worker); });
         posix::SetDirectIORefused(false);
         ASSERT_TRUE(looked);

@@ -2,8 +2,8 @@
 
 #include "WorkerRig.h"
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -104,7 +104,8 @@ TEST_F(PosixFileWorkerTest, SampleFillStopsAtTheFirstShortWriteAndSaysSo)
     OnThread([&] { prepared = w.PrepareForReadPhase(&w); });
     EXPECT_FALSE(prepared);
     EXPECT_EQ(w.results.readErrors, 1u);
-    const std::string start = "Error writing sample data to file " + folder.Colon("full:IOT0.tio") + " for read test. err no =";
+    const std::string start =
+        "Error writing sample data to file " + folder.Colon("full:IOT0.tio") + " for read test. err no =";
     ASSERT_EQ(Count("errors", start), 1);
     for (const std::string& line : Lines("errors")) {
         if (line.rfind(start, 0) == 0) {
@@ -121,5 +122,6 @@ TEST_F(PosixFileWorkerTest, APreparationStoppedBeforeItsFirstWriteFails)
     OnThread([&] { prepared = w.PrepareForReadPhase(&w); });
     EXPECT_FALSE(prepared);
     EXPECT_EQ(w.results.readErrors, 1u);
-    EXPECT_EQ(FileMask("Error writing sample data to file " + folder.Colon("IOT0.tio") + " for read test. err no =0 "), 2);
+    EXPECT_EQ(FileMask("Error writing sample data to file " + folder.Colon("IOT0.tio") + " for read test. err no =0 "),
+              2);
 }

@@ -13,9 +13,9 @@
 class ScriptedWorker : public FileReadWriteWorker {
 public:
     struct Call {
-        std::string what;   // W write phase, R read phase, P preparation, C clean-up
-        UInt32 at;          // clock seconds when it began
-        SInt32 budget;      // the phase budget it ran with
+        std::string what;  // W write phase, R read phase, P preparation, C clean-up
+        UInt32 at;         // clock seconds when it began
+        SInt32 budget;     // the phase budget it ran with
     };
 
     SInt32 WritePhase(FileReadWriteWorker* w) override
@@ -72,7 +72,7 @@ public:
     bool prepareSucceeds = true;
     bool prepareWorkerSucceeds = true;
     int prepareWorkerCalls = 0;
-    int phasesBeforeStop = -1;   // asks for a stop once this many phases ran (-1 never)
+    int phasesBeforeStop = -1;  // asks for a stop once this many phases ran (-1 never)
     int phases = 0;
 
 private:

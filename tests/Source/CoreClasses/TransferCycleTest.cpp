@@ -7,11 +7,11 @@
 #include "TransferCycle.h"
 #include "WorkerRig.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -146,9 +146,10 @@ TEST_F(TransferCycleTest, AFIFOAsTheSharedFileIsAnOpenFailureNotAFreeze)
         });
         EXPECT_FALSE(watchdog.Fired()) << "an open waited on the FIFO";
         EXPECT_EQ(w->results.RQy, 0u);
-        const std::string line = std::string(which) == "MAC"
-                                     ? "Error opening file " + folder.Colon("shared.fifo") + " err no " + std::to_string(ENXIO) + " "
-                                     : "Error opening file " + folder.Colon("shared.fifo") + " err no -1 ";
+        const std::string line =
+            std::string(which) == "MAC"
+                ? "Error opening file " + folder.Colon("shared.fifo") + " err no " + std::to_string(ENXIO) + " "
+                : "Error opening file " + folder.Colon("shared.fifo") + " err no -1 ";
         EXPECT_GE(w->results.readErrors, 2u);
         EXPECT_LE(w->results.readErrors, 4u);
         EXPECT_EQ(Count("errors", line), int(w->results.readErrors));
@@ -376,8 +377,8 @@ TEST_F(TransferCycleTest, AFragmentRollsOverAfterFourSecondsAndTheMinimumOfTrans
         bool rolls;
     };
     const Case cases[] = {
-        {1000, 5, 5, 5, true},   {500, 9, 4, 5, false},  {1250, 4, 5, 5, false},
-        {1250, 4, 5, 4, true},   {2000, 3, 6, 3, true},  {3000, 2, 6, 3, false},
+        {1000, 5, 5, 5, true}, {500, 9, 4, 5, false}, {1250, 4, 5, 5, false},
+        {1250, 4, 5, 4, true}, {2000, 3, 6, 3, true}, {3000, 2, 6, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s, " << c.transfers << " transfers, minimum " << c.minimum);

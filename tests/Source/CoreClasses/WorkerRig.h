@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <functional>
+#include <string>
 #include <vector>
 
 // Runs a function on a cooperative thread of its own and drives the scheduler until that

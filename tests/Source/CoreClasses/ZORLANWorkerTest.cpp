@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         fake.handledVolumes = {-103};
-        CFStringRef text = CFStringCreateWithCString(kCFAllocatorSystemDefault, folder.Posix().c_str(),
-                                                     kCFStringEncodingMacRoman);
+        CFStringRef text =
+            CFStringCreateWithCString(kCFAllocatorSystemDefault, folder.Posix().c_str(), kCFStringEncodingMacRoman);
         CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorSystemDefault, text, kCFURLPOSIXPathStyle, true);
         ZORLANLoader::t_zorlanBundleRef = CFBundleCreate(kCFAllocatorSystemDefault, url);
         ZORLANLoader::t_zorlanAdminBundleRef = CFBundleCreate(kCFAllocatorSystemDefault, url);
@@ -138,8 +138,8 @@ TEST_F(ZORLANWorkerTest, PathKinds)
         {"\\\\ps\\server\\file", true, false, false, false},
         {"\\\\vx\\share\\file", true, true, false, false},
         {"\\\\zz\\share\\file", false, true, true, false},
-        {"\\\\x", false, true, true, false},   // three characters: a UNC path
-        {"\\\\", false, true, true, true},     // two backslashes: a path on a volume
+        {"\\\\x", false, true, true, false},  // three characters: a UNC path
+        {"\\\\", false, true, true, true},    // two backslashes: a path on a volume
         {"san:media:clip.mxf", true, false, true, true},
         {"other:media:clip.mxf", false, true, true, true},
         {"", false, true, true, false},
@@ -166,7 +166,11 @@ TEST_F(ZORLANWorkerTest, PathKinds)
 TEST_F(ZORLANWorkerTest, TioExtension)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"a.TIO", "a.TIO"}, {"a.tIo", "a.tIo"}, {".tio", ".tio"}, {"a.mxf", "a.mxf.tio"}, {"tio", "tio.tio"},
+        {"a.TIO", "a.TIO"},
+        {"a.tIo", "a.tIo"},
+        {".tio", ".tio"},
+        {"a.mxf", "a.mxf.tio"},
+        {"tio", "tio.tio"},
         {"", ".tio"},
         // No room for the extension: the path is refused (emptied), never cut.
         {std::string(252, 'p'), ""},
@@ -185,9 +189,19 @@ TEST_F(ZORLANWorkerTest, StartUpAlerts)
         std::function<void()> breakIt;
         int explanation;
     } cases[] = {
-        {"no client bundle", [] { CFRelease(ZORLANLoader::t_zorlanBundleRef); ZORLANLoader::t_zorlanBundleRef = nullptr; }, 24},
+        {"no client bundle",
+         [] {
+             CFRelease(ZORLANLoader::t_zorlanBundleRef);
+             ZORLANLoader::t_zorlanBundleRef = nullptr;
+         },
+         24},
         {"no client object", [] { ZORLANLoader::t_zorlanClientPtr = nullptr; }, 25},
-        {"no admin bundle", [] { CFRelease(ZORLANLoader::t_zorlanAdminBundleRef); ZORLANLoader::t_zorlanAdminBundleRef = nullptr; }, 24},
+        {"no admin bundle",
+         [] {
+             CFRelease(ZORLANLoader::t_zorlanAdminBundleRef);
+             ZORLANLoader::t_zorlanAdminBundleRef = nullptr;
+         },
+         24},
         {"no admin object", [] { ZORLANLoader::t_zorlanAdminPtr = nullptr; }, 25},
         {"path not on the storage", [this] { w.params.drivePath = "other:media:"; }, 18},
     };
@@ -402,11 +416,12 @@ TEST_F(ZORLANWorkerTest, ReadsAdvanceByTheTransferSize)
     EXPECT_EQ(reads[1].result, SInt64(T / 2));
     EXPECT_EQ(reads[2].offset, 2 * T);  // a short read still advances by a whole transfer
     EXPECT_EQ(reads[2].result, 0);
-    EXPECT_EQ(reads[3].offset, 0u);     // the next listed file: the same one, from its start
+    EXPECT_EQ(reads[3].offset, 0u);  // the next listed file: the same one, from its start
     EXPECT_EQ(w.results.readErrors, 0u);
     EXPECT_EQ(w.results.bytesRead % (T + T / 2), 0u);
-    EXPECT_GE(Occurrences(Log(), "EOF detected reader 0 file \\\\ps\\srv\\IOT3.tio offset after read is high(0) "
-                                 "low(786432) ReadResult=0"),
+    EXPECT_GE(Occurrences(Log(),
+                          "EOF detected reader 0 file \\\\ps\\srv\\IOT3.tio offset after read is high(0) "
+                          "low(786432) ReadResult=0"),
               1);
     EXPECT_EQ(Errors().find("Inexact"), std::string::npos);
     EXPECT_EQ(fake.CountOf(Op::ReservePortServerBandwidth), fake.CountOf(Op::ReleaseBandwidth));
@@ -422,9 +437,11 @@ TEST_F(ZORLANWorkerTest, OpenFailuresCostOneErrorAndOneLineEach)
         std::function<void(FakeZorlan&)> breakIt;
         const char* line;
     } cases[] = {
-        {"no client", true, "\\\\vx\\share\\dir\\IOT0.tio", [](FakeZorlan&) { ZORLANLoader::t_zorlanClientPtr = nullptr; },
+        {"no client", true, "\\\\vx\\share\\dir\\IOT0.tio",
+         [](FakeZorlan&) { ZORLANLoader::t_zorlanClientPtr = nullptr; },
          "Bad ZORLAN client pointer write phase opening file \\\\vx\\share\\dir\\IOT0.tio"},
-        {"no admin", false, "\\\\vx\\share\\dir\\IOT0.tio", [](FakeZorlan&) { ZORLANLoader::t_zorlanAdminPtr = nullptr; },
+        {"no admin", false, "\\\\vx\\share\\dir\\IOT0.tio",
+         [](FakeZorlan&) { ZORLANLoader::t_zorlanAdminPtr = nullptr; },
          "Bad ZORLANAdmin pointer read phase opening file \\\\vx\\share\\dir\\IOT0.tio"},
         {"not handled", true, "other:IOT0.tio", [](FakeZorlan&) {},
          "Write phase detects Not a supported ZORLAN path other:IOT0.tio"},
@@ -588,8 +605,8 @@ TEST_F(ZORLANWorkerTest, LoopedSharedRunNeverWritesTheSharedFile)
 TEST_F(ZORLANWorkerTest, CleanUpDeletesTheListedFilesThroughTheClient)
 {
     // Files the worker made, and between them one that only came onto the list.
-    for (const char* path : {"\\\\vx\\share\\dir\\IOT0.tio", "san:media:\\IOT1.tio", "\\\\ps\\srv\\clip.mxf",
-                             "\\\\ps\\srv\\IOT2.tio"}) {
+    for (const char* path :
+         {"\\\\vx\\share\\dir\\IOT0.tio", "san:media:\\IOT1.tio", "\\\\ps\\srv\\clip.mxf", "\\\\ps\\srv\\IOT2.tio"}) {
         w.fileList.AddFile(path);
         if (std::string(path).find("IOT") != std::string::npos) {
             w.NoteCreatedFile(path);
@@ -628,7 +645,9 @@ TEST_F(ZORLANWorkerTest, AStampWriteOfANegativeCountIsRefused)
         EXPECT_STREQ(name.GetChars(), "\\\\vx\\share\\dir\\IOT1.tio");
         EXPECT_FALSE(local.Exists("/varnex/share/dir/IOT0.rnm"));
         EXPECT_FALSE(local.Exists("/varnex/share/dir/IOT0.tio"));
-        EXPECT_EQ(Occurrences(Errors().substr(before.size()), "Could not write to unique filename /varnex/share/dir/IOT0.rnm"), 1);
+        EXPECT_EQ(Occurrences(Errors().substr(before.size()),
+                              "Could not write to unique filename /varnex/share/dir/IOT0.rnm"),
+                  1);
         EXPECT_TRUE(local.ledger.empty());
         EXPECT_EQ(local.OpenHandles(), 0u);
     }
@@ -661,8 +680,10 @@ TEST_F(ZORLANWorkerTest, APreparationWithoutTheAdminObjectFailsAsARefusedReserva
         const char* line;
     };
     const Case cases[] = {
-        {"\\\\vx\\share\\dir\\clip.mxf", "ZORLAN prepare for read could not reserve bandwidth for file \\\\vx\\share\\dir\\clip.mxf.tio"},
-        {"\\\\ps\\srv\\clip.mxf", "ZORLAN prepare read file could not reserve bandwidth for specific portserver \\\\ps\\srv\\clip.mxf.tio"},
+        {"\\\\vx\\share\\dir\\clip.mxf",
+         "ZORLAN prepare for read could not reserve bandwidth for file \\\\vx\\share\\dir\\clip.mxf.tio"},
+        {"\\\\ps\\srv\\clip.mxf",
+         "ZORLAN prepare read file could not reserve bandwidth for specific portserver \\\\ps\\srv\\clip.mxf.tio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sharedFile);
@@ -733,7 +754,8 @@ TEST_F(ZORLANWorkerTest, ScanMakesTheFirstHandledVolumeTheDefault)
 // throws on is passed over and the walk goes on.
 TEST_F(ZORLANWorkerTest, ScanPassesOverBlankNamesAndVolumesThatThrow)
 {
-    FilePaths::ScopedVolumeTable table{folder.Posix(), {{"/mnt/boom", "ext4"}, {"/mnt/   ", "ext4"}, {"/mnt/san", "ext4"}}};
+    FilePaths::ScopedVolumeTable table{folder.Posix(),
+                                       {{"/mnt/boom", "ext4"}, {"/mnt/   ", "ext4"}, {"/mnt/san", "ext4"}}};
     fake.handledVolumes = {-105};
     fake.throwingVolume = -103;
     CString saved = IOTestParameters::sm_defaultPath;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "COutputMgr.h"
-#include "HostTesting.h"
 #include "DialogTestSupport.h"
 #include "FilePaths.h"
 #include "Files.h"
-#include "MemoryHandles.h"
+#include "HostTesting.h"
 #include "ImagePort.h"
+#include "MemoryHandles.h"
 #include "ScratchFolder.h"
 
 #include <QDir>
@@ -220,8 +220,8 @@ TEST_F(LogFilesWindow, ATypedPathOfAFileWithOtherContentsAsksBeforeReplacingIt)
     } cases[] = {
         {"other contents, Cancel", 8, notes, false, kAlertStdAlertCancelButton,
          "The log file's path names an existing file that is not a log file.", false},
-        {"other contents in the error field, Cancel", 9, folder.Posix("notes.txt"), false,
-         kAlertStdAlertCancelButton, "The error log file's path names an existing file that is not a log file.", false},
+        {"other contents in the error field, Cancel", 9, folder.Posix("notes.txt"), false, kAlertStdAlertCancelButton,
+         "The error log file's path names an existing file that is not a log file.", false},
         {"no answer (another dialog was up)", 8, notes, false, 0,
          "The log file's path names an existing file that is not a log file.", false},
         {"other contents, Replace", 8, notes, false, kAlertStdAlertOKButton,

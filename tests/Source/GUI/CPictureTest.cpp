@@ -12,7 +12,7 @@ TEST_F(CustomPanesFixture, ActivityLightTogglesOnEveryDraw)
     for (int draw = 0; draw < 4; ++draw) {
         light->Draw(nil);
         EXPECT_EQ(At(f.left + 10, f.top + 10), draw % 2 == 0 ? green : black) << draw;
-        EXPECT_EQ(At(f.left, f.top), black) << draw;           // the corner outside the oval
+        EXPECT_EQ(At(f.left, f.top), black) << draw;  // the corner outside the oval
         EXPECT_EQ(At(f.right - 1, f.bottom - 1), black) << draw;
     }
 }

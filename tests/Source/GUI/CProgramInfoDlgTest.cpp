@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CAboutDlg.h"
-#include "HostTesting.h"
 #include "CIOTester.h"
 #include "CString.h"
 #include "DialogTestSupport.h"
+#include "HostTesting.h"
 #include "LBroadcaster.h"
 #include "ScratchFolder.h"
 
@@ -37,7 +37,10 @@ TEST(ProgramInfoWindow, AboutCommandShowsTheFourTextsAndItsButtonClosesIt)
     auto* info = dynamic_cast<CProgramInfoDlg*>(LWindow::GetWindowList().back());
     ASSERT_NE(info, nullptr);
 
-    const struct { PaneIDT pane; int item; } texts[] = {{3, 3}, {4, 2}, {6, 26}, {7, 27}};
+    const struct {
+        PaneIDT pane;
+        int item;
+    } texts[] = {{3, 3}, {4, 2}, {6, 26}, {7, 27}};
     for (const auto& t : texts) {
         SCOPED_TRACE(t.pane);
         EXPECT_FALSE(Item(t.item).empty());

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "CScanVolumesThread.h"
-#include "HostTesting.h"
 #include "Clocks.h"
 #include "DialogTestSupport.h"
+#include "HostTesting.h"
 #include "IOTestParameters.h"
-#include "LambdaThread.h"
 #include "ImagePort.h"
+#include "LambdaThread.h"
 
 #include <QDir>
 #include <QImage>
@@ -139,8 +139,10 @@ TEST_F(ScanWindowTest, WithoutAScanThreadTheWindowRunsItsOwnSearch)
 
 TEST_F(ScanWindowTest, EnablesOnlyTheAboutCommand)
 {
-    const struct { CommandT command; Boolean enabled; } cases[] = {
-        {cmd_About, true}, {cmd_Close, false}, {2, false}, {1000, false}, {3000, false}};
+    const struct {
+        CommandT command;
+        Boolean enabled;
+    } cases[] = {{cmd_About, true}, {cmd_Close, false}, {2, false}, {1000, false}, {3000, false}};
     for (const auto& c : cases) {
         Boolean enabled = !c.enabled, usesMark = true;
         UInt16 mark = 7;
@@ -179,8 +181,10 @@ TEST_F(ScanWindowTest, DrawsEachFrameOfTheAnimation)
         picture->SetPictureID(ResIDT(137 + i));
         window->UpdatePort();
         const QImage frame = PortImage(window->GetWindowPort())->copy(20 * r, 21 * r, 48 * r, 48 * r);
-        if (i == 0) first = frame;
-        else EXPECT_NE(frame, first) << "frame " << 137 + i << " differs from the first";
+        if (i == 0)
+            first = frame;
+        else
+            EXPECT_NE(frame, first) << "frame " << 137 + i << " differs from the first";
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x) strip.setPixel(i * 48 * r + x, y, frame.pixel(x, y));
     }

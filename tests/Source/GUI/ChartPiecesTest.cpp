@@ -14,7 +14,7 @@ namespace {
 
 // The main window's plot area inside a 730 x 250 frame at the origin.
 const Rect kFrame = {0, 0, 250, 730};
-const Point kTopLeft = {15, 80};       // (v, h)
+const Point kTopLeft = {15, 80};  // (v, h)
 const Point kBottomRight = {225, 580};
 const QRgb kBlack = 0xFF000000u;
 const QRgb kWhite = 0xFFFFFFFFu;
@@ -31,8 +31,7 @@ Axis MakeAxis(float min, float max, SInt32 divisions)
 std::vector<std::string> Texts(const QuickDraw::DrawLog& log)
 {
     std::vector<std::string> texts;
-    for (const auto& t : log.texts)
-        texts.push_back(t.text);
+    for (const auto& t : log.texts) texts.push_back(t.text);
     return texts;
 }
 
@@ -43,7 +42,11 @@ using Labels = std::vector<std::string>;
 TEST(Axis, LabelsCarryTheErrorsOfTheirRunningSum)
 {
     TestPort port(730, 250);
-    const struct { float max; SInt32 divisions; Labels labels; } scales[] = {
+    const struct {
+        float max;
+        SInt32 divisions;
+        Labels labels;
+    } scales[] = {
         {0.5f, 11, {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30", "0.35", "0.40", "0.45", "0.50"}},
         {2.5f, 11, {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50"}},
         {40, 9, {"0.00", "5.00", "10.00", "15.00", "20.00", "25.00", "30.00", "35.00", "40.00"}},
@@ -85,14 +88,15 @@ TEST(Axis, LabelPlaces)
     EXPECT_EQ(log.texts[1].where.h, 20 + 80 - 57);
     EXPECT_EQ(log.texts[2].text, "100000.00");
     EXPECT_EQ(log.texts[2].where.h, 20 + 80 - 63);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(log.texts[i].where.v, 10 + 225 - 35 * i + 5);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(log.texts[i].where.v, 10 + 225 - 35 * i + 5);
 
-    const struct { float value; SInt16 indent; } indents[] = {
+    const struct {
+        float value;
+        SInt16 indent;
+    } indents[] = {
         {9.99f, 29}, {10, 36}, {999, 43}, {1000, 50}, {10000, 57}, {100000, 63}, {999999, 63},
     };
-    for (const auto& c : indents)
-        EXPECT_EQ(Axis::yLabelIndent(c.value), c.indent) << c.value;
+    for (const auto& c : indents) EXPECT_EQ(Axis::yLabelIndent(c.value), c.indent) << c.value;
 }
 
 TEST(Axis, LinesTicksAndGrid)
@@ -204,8 +208,7 @@ TEST(Series, DrawsTheCurveBetweenVisibleSamples)
     for (int h : {130, 330, 530}) {
         const int v = 225 - (h - 80) * 210 / 500;
         bool onLine = false;
-        for (int dv = -2; dv <= 2; ++dv)
-            onLine |= port.At(h, v + dv) == Drawn(blue);
+        for (int dv = -2; dv <= 2; ++dv) onLine |= port.At(h, v + dv) == Drawn(blue);
         EXPECT_TRUE(onLine) << h;
         EXPECT_NE(port.At(h, v - 8), Drawn(blue)) << h;
         EXPECT_NE(port.At(h, v + 8), Drawn(blue)) << h;
@@ -214,8 +217,7 @@ TEST(Series, DrawsTheCurveBetweenVisibleSamples)
     EXPECT_EQ(port.At(80, 225), Drawn(blue));
     EXPECT_EQ(port.At(579, 16), Drawn(blue));
     for (int h = 590; h < 730; h += 10)
-        for (int v = 0; v < 250; v += 5)
-            ASSERT_NE(port.At(h, v), Drawn(blue)) << h << "," << v;
+        for (int v = 0; v < 250; v += 5) ASSERT_NE(port.At(h, v), Drawn(blue)) << h << "," << v;
     s.clearSeries();
 }
 
@@ -239,10 +241,10 @@ TEST(Legend, BoxShadowMarkersAndTexts)
         QuickDraw::DrawLog log;
         QuickDraw::ScopedDrawRecorder scope(&log);
         legend.drawLegend(kFrame, attached, 2, darkGray, mode);
-        EXPECT_EQ(port.At(605, 20), Drawn(darkGray));   // the strip right of the plot
+        EXPECT_EQ(port.At(605, 20), Drawn(darkGray));  // the strip right of the plot
         EXPECT_EQ(port.At(729, 240), Drawn(darkGray));
-        EXPECT_EQ(port.At(700, 95), Drawn(cream));      // the box
-        EXPECT_EQ(port.At(716, 90), kBlack);            // its shadow, 3 pixels right and down
+        EXPECT_EQ(port.At(700, 95), Drawn(cream));  // the box
+        EXPECT_EQ(port.At(716, 90), kBlack);        // its shadow, 3 pixels right and down
         EXPECT_EQ(port.At(650, 101), kBlack);
         EXPECT_EQ(port.At(601, 101), Drawn(darkGray));
         EXPECT_EQ(port.At(610, 70), mode == 1 ? kBlack : Drawn(orange));  // row 0's dot

@@ -18,9 +18,15 @@ TEST_F(CustomPanesFixture, WritesAFrameOfTheRunningTest)
     const RGBColor darkRed = {0x5500, 0x4200, 0x4200}, lightRed = {0xFFFF, 0, 0};
     const RGBColor cream = {0xFFFF, 0xFFFF, 0x8000}, yellow = {0xFFFF, 0xFFFF, 0x5500};
 
-    const struct { PaneIDT id; int kind; long number; float rate; const char* text; } displays[] = {
-        {230, 0, 1234, 0, nullptr},  {240, 1, 0, 0.36f, nullptr},       {250, 1, 0, 0.37f, nullptr},
-        {260, 2, 0, 0, "OVERFLOW"},  {210, 2, 0, 0, "04:00"},           {220, 2, 0, 0, "LOOP"},
+    const struct {
+        PaneIDT id;
+        int kind;
+        long number;
+        float rate;
+        const char* text;
+    } displays[] = {
+        {230, 0, 1234, 0, nullptr}, {240, 1, 0, 0.36f, nullptr}, {250, 1, 0, 0.37f, nullptr},
+        {260, 2, 0, 0, "OVERFLOW"}, {210, 2, 0, 0, "04:00"},     {220, 2, 0, 0, "LOOP"},
     };
     for (const auto& d : displays) {
         DigiString* display = Find<DigiString>(d.id);
@@ -49,9 +55,12 @@ TEST_F(CustomPanesFixture, WritesAFrameOfTheRunningTest)
     chart->get_Legend()->set_ptRelativeTopLeft(Point{60, 600});
     chart->get_Legend()->set_ptRelativeBottomRight(Point{180, 715});
     chart->get_Legend()->set_backColor(cream);
-    const struct { const char* text; RGBColor color; } looks[6] = {
-        {"Avg Read MBPS", {0xFFFF, 0x7000, 0x1A00}},    {"Recent Read MBPS", {0, 0, 0xC800}},
-        {"Peak Read MS/100", {0xC800, 0, 0xC800}},      {"Avg Write MBPS", {0, 0xC800, 0}},
+    const struct {
+        const char* text;
+        RGBColor color;
+    } looks[6] = {
+        {"Avg Read MBPS", {0xFFFF, 0x7000, 0x1A00}},     {"Recent Read MBPS", {0, 0, 0xC800}},
+        {"Peak Read MS/100", {0xC800, 0, 0xC800}},       {"Avg Write MBPS", {0, 0xC800, 0}},
         {"Recent Write MBPS", {0x2C00, 0xD300, 0xD300}}, {"Peak Write MS/100", {0xA300, 0x2500, 0xA300}},
     };
     for (const auto& look : looks) {
@@ -98,5 +107,6 @@ TEST_F(CustomPanesFixture, WritesAFrameOfTheRunningTest)
     // The displays four times enlarged, pixel for pixel, to judge the segments.
     const int r = window->GetPixelRatio();
     const QImage enlarged = Image().copy(15 * r, 15 * r, 400 * r, 80 * r);
-    ASSERT_TRUE(enlarged.scaled(enlarged.size() * 4 / r).save(QStringLiteral(IOT_TEST_OUTPUT "/custom-panes-displays-x4.png")));
+    ASSERT_TRUE(
+        enlarged.scaled(enlarged.size() * 4 / r).save(QStringLiteral(IOT_TEST_OUTPUT "/custom-panes-displays-x4.png")));
 }

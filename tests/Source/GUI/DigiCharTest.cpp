@@ -12,8 +12,7 @@ std::string Lit(long code)
     static const char* kNames[7] = {"t", "ul", "ur", "m", "ll", "lr", "b"};
     std::string out;
     for (int i = 0; i < 7; ++i)
-        if (DigiChar::Lights(code, i))
-            out += std::string(out.empty() ? "" : " ") + kNames[i];
+        if (DigiChar::Lights(code, i)) out += std::string(out.empty() ? "" : " ") + kNames[i];
     return out;
 }
 
@@ -22,12 +21,10 @@ std::string Lit(long code)
 TEST(DigiChar, GlyphTableLightsTheNamedSegments)
 {
     const char* digits[10] = {
-        "t ul ur ll lr b", "ur lr",          "t ur m ll b",   "t ur m lr b", "ul ur m lr",
-        "t ul m lr b",     "t ul m ll lr b", "t ur lr",       "t ul ur m ll lr b",
-        "t ul ur m lr b",
+        "t ul ur ll lr b", "ur lr",          "t ur m ll b", "t ur m lr b",       "ul ur m lr",
+        "t ul m lr b",     "t ul m ll lr b", "t ur lr",     "t ul ur m ll lr b", "t ul ur m lr b",
     };
-    for (int d = 0; d <= 9; ++d)
-        EXPECT_EQ(Lit(DigiChar::DigitCode(d)), digits[d]) << d;
+    for (int d = 0; d <= 9; ++d) EXPECT_EQ(Lit(DigiChar::DigitCode(d)), digits[d]) << d;
 
     EXPECT_EQ(Lit(DigiChar::GlyphCode('-')), "m");
     EXPECT_EQ(Lit(DigiChar::GlyphCode('F')), "t ul m ll");
@@ -81,7 +78,7 @@ TEST(DigiChar, DotsUnknownCharactersAndDigitsOutOfRange)
     cell.setNumber(-3, kLit, kDim);  // the unlit cell only
     EXPECT_EQ(DigiProbe::Segments(at, 5, 20, kLit, kDim), "ddddddd");
     cell.setLeftStartingPosition(Point{5, 40});
-    cell.setChar('E', kLit, kDim);   // nothing at all
+    cell.setChar('E', kLit, kDim);  // nothing at all
     EXPECT_EQ(DigiProbe::Segments(at, 5, 40, kLit, kDim), ".......");
 
     // The segments keep to their cell: 14 pixels a cell, the glyph 13 wide and 25 high.

@@ -13,8 +13,7 @@ std::string Cells(const DigiLayout& row)
     std::string out;
     for (int i = 0; i < row.count(); ++i) {
         const DigiLayout::Cell& c = row[i];
-        if (!out.empty())
-            out += ' ';
+        if (!out.empty()) out += ' ';
         if (c.isDigit)
             out += (c.digit >= 0 && c.digit <= 9) ? char('0' + c.digit) : '#';
         else
@@ -60,21 +59,23 @@ TEST(DigiLayout, NumbersAreCentredOnSixtyThree)
 // display shows the nearest hundredth.
 TEST(DigiLayout, FloatsShowTheNearestHundredth)
 {
-    const struct { float value; const char* cells; } cases[] = {
+    const struct {
+        float value;
+        const char* cells;
+    } cases[] = {
         {12.5f, "1@32 2@46 .@60 5@65 0@79"},
         {0.75f, "0@39 .@53 7@58 5@72"},
-        {1.05f, "1@39 .@53 0@58 5@72"},    // just below 1.05 in single precision
-        {3.79f, "3@39 .@53 7@58 9@72"},    // just below as well
+        {1.05f, "1@39 .@53 0@58 5@72"},  // just below 1.05 in single precision
+        {3.79f, "3@39 .@53 7@58 9@72"},  // just below as well
         {0.52f, "0@39 .@53 5@58 2@72"},
         {0.29f, "0@39 .@53 2@58 9@72"},
         {12.345f, "1@32 2@46 .@60 3@65 5@79"},  // 12.3450002...
-        {0.999f, "1@39 .@53 0@58 0@72"},   // rounds up into the whole-number form
+        {0.999f, "1@39 .@53 0@58 0@72"},        // rounds up into the whole-number form
         {0.0f, "0@39 .@53 0@58 0@72"},
         {1.0f, "1@39 .@53 0@58 0@72"},
         {9999999.0f, "9@-2 9@12 9@26 9@40 9@54 9@68 9@82 .@96 0@101 0@115"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Float(c.value), c.cells) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(Float(c.value), c.cells) << c.value;
 }
 
 TEST(DigiLayout, FloatsBeyondTheCellsStayInsideTheRow)
@@ -89,7 +90,10 @@ TEST(DigiLayout, FloatsBeyondTheCellsStayInsideTheRow)
 
 TEST(DigiLayout, TextForms)
 {
-    const struct { const char* text; const char* cells; } cases[] = {
+    const struct {
+        const char* text;
+        const char* cells;
+    } cases[] = {
         {"00", "0@49 0@63"},
         {"05", "0@49 5@63"},
         {"01:05", "0@32 1@46 :@60 0@65 5@79"},
@@ -106,8 +110,7 @@ TEST(DigiLayout, TextForms)
         {"1:2:3:4", ""},
         {"250", "2@42 5@56 0@70"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Text(c.text), c.cells) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(Text(c.text), c.cells) << '"' << c.text << '"';
 }
 
 // A row too wide for its pane is drawn with narrow cells (glyphs 9 pixels wide, 11 apart;
@@ -167,12 +170,13 @@ TEST(DigiLayout, Conversions)
     EXPECT_EQ(DigiLayout::strToLong("2147483647"), 2147483647);
     EXPECT_EQ(DigiLayout::strToLong("4294967297"), 1);  // wraps as 32-bit arithmetic does
 
-    const struct { SInt32 value; SInt32 digits; } sizes[] = {
-        {-100, 1}, {0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {999999999, 9}, {1000000000, 10},
-        {2147483647, 10},
+    const struct {
+        SInt32 value;
+        SInt32 digits;
+    } sizes[] = {
+        {-100, 1}, {0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {999999999, 9}, {1000000000, 10}, {2147483647, 10},
     };
-    for (const auto& s : sizes)
-        EXPECT_EQ(DigiLayout::calcNoOfDigits(s.value), s.digits) << s.value;
+    for (const auto& s : sizes) EXPECT_EQ(DigiLayout::calcNoOfDigits(s.value), s.digits) << s.value;
 
     EXPECT_EQ(DigiLayout::charToInt('0'), 0);
     EXPECT_EQ(DigiLayout::charToInt('9'), 9);

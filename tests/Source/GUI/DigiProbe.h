@@ -41,21 +41,37 @@ inline std::string Dots(const Pixels& at, int top, int left, RGBColor lit, RGBCo
 inline std::string Glyph(char c)
 {
     switch (c) {
-    case '0': case 'O': return "LLLdLLL";
-    case '1': return "ddLddLd";
-    case '2': return "LdLLLdL";
-    case '3': return "LdLLdLL";
-    case '4': return "dLLLdLd";
-    case '5': return "LLdLdLL";
-    case '6': return "LLdLLLL";
-    case '7': return "LdLddLd";
-    case '8': return "LLLLLLL";
-    case '9': return "LLLLdLL";
-    case '-': return "dddLddd";
-    case 'F': return "LLdLLdd";
-    case 'L': return "dLddLdL";
-    case 'P': return "LLLLLdd";
-    default: return "ddddddd";
+    case '0':
+    case 'O':
+        return "LLLdLLL";
+    case '1':
+        return "ddLddLd";
+    case '2':
+        return "LdLLLdL";
+    case '3':
+        return "LdLLdLL";
+    case '4':
+        return "dLLLdLd";
+    case '5':
+        return "LLdLdLL";
+    case '6':
+        return "LLdLLLL";
+    case '7':
+        return "LdLddLd";
+    case '8':
+        return "LLLLLLL";
+    case '9':
+        return "LLLLdLL";
+    case '-':
+        return "dddLddd";
+    case 'F':
+        return "LLdLLdd";
+    case 'L':
+        return "dLddLdL";
+    case 'P':
+        return "LLLLLdd";
+    default:
+        return "ddddddd";
     }
 }
 
@@ -69,8 +85,7 @@ inline std::string Read(const Pixels& at, Rect frame, RGBColor lit, RGBColor dim
     auto inCell = [&](int h) {
         for (int v = frame.top + 1; v < frame.top + 25 && v < frame.bottom - 1; ++v) {
             const QRgb c = at(h, v);
-            if (c == Drawn(lit) || c == Drawn(dim))
-                return true;
+            if (c == Drawn(lit) || c == Drawn(dim)) return true;
         }
         return false;
     };
@@ -82,8 +97,7 @@ inline std::string Read(const Pixels& at, Rect frame, RGBColor lit, RGBColor dim
             continue;
         }
         const int begin = h;
-        while (h < frame.right && inCell(h))
-            ++h;
+        while (h < frame.right && inCell(h)) ++h;
         const int width = h - begin;
         if (width == 12 || width == 9) {
             std::string segments;
@@ -93,8 +107,7 @@ inline std::string Read(const Pixels& at, Rect frame, RGBColor lit, RGBColor dim
             }
             char glyph = '?';
             for (char c : std::string("0123456789-FLP"))
-                if (Glyph(c) == segments)
-                    glyph = c;
+                if (Glyph(c) == segments) glyph = c;
             out += glyph;
         } else if (width == 3 || width == 2) {
             auto lit_ = [&](int v) { return at(begin + 1, frame.top + v) == Drawn(lit); };

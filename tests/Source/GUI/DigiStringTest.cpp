@@ -49,8 +49,7 @@ protected:
     {
         for (int v = frame.top + 1; v < frame.bottom - 1; ++v)
             for (int h = frame.left + 1; h < frame.right - 1; ++h)
-                if (At(h, v) != Drawn(kLightGray))
-                    return false;
+                if (At(h, v) != Drawn(kLightGray)) return false;
         return true;
     }
 
@@ -77,7 +76,10 @@ TEST_F(DigiStringTest, NumberCellsAndTheSunkenBackground)
 
 TEST_F(DigiStringTest, FormsOfTheMainWindow)
 {
-    const struct { const char* text; const char* cells; } texts[] = {
+    const struct {
+        const char* text;
+        const char* cells;
+    } texts[] = {
         {"01:02:03", "0@16 1@30 :@44 0@49 2@63 :@77 0@82 3@96"},
         {"12:34", "1@32 2@46 :@60 3@65 4@79"},
         {"05", "0@49 5@63"},
@@ -125,7 +127,8 @@ TEST_F(DigiStringTest, ValuesShowOnlyWhenDrawn)
     Rect otherFrame;
     other->CalcLocalFrameRect(otherFrame);
     auto at = [&](int h, int v) { return At(h, v); };
-    EXPECT_EQ(DigiProbe::Segments(at, otherFrame.top, otherFrame.left + 56, kLightGreen, kDarkGreen), DigiProbe::Glyph('7'));
+    EXPECT_EQ(DigiProbe::Segments(at, otherFrame.top, otherFrame.left + 56, kLightGreen, kDarkGreen),
+              DigiProbe::Glyph('7'));
     EXPECT_EQ(DigiProbe::Segments(at, otherFrame.top, otherFrame.left + 49, kLightGreen, kDarkGreen), ".......");
 }
 

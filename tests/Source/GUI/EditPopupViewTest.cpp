@@ -1,9 +1,9 @@
 #include "SettingsTestSupport.h"
 
 #include "Appearance.h"
+#include "ImagePort.h"
 #include "LException.h"
 #include "Menus.h"
-#include "ImagePort.h"
 #include "ScratchFolder.h"
 
 #include <QImage>
@@ -239,8 +239,8 @@ TEST_F(EditPopup, TheFieldsTextIsDrawnInItsTextTraitsOnItsBackColour)
             green += c.green() > 0xC0 && c.red() < 0x60 && c.blue() < 0x60;
         }
     }
-    EXPECT_GT(dark, 20);   // black text of traits 132...
-    EXPECT_EQ(green, 0);   // ...not the focus colour
+    EXPECT_GT(dark, 20);  // black text of traits 132...
+    EXPECT_EQ(green, 0);  // ...not the focus colour
     const QColor back = image.pixelColor((frame.right - 3) * ratio, (frame.bottom - 2) * ratio);
     EXPECT_EQ(back, QColor(0xCC, 0xCC, 0xCC));
 }

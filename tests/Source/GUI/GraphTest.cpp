@@ -25,8 +25,8 @@ struct SeriesLook {
     RGBColor color;
 };
 const SeriesLook kSeries[6] = {
-    {"Avg Read MBPS", {0xFFFF, 0x7000, 0x1A00}},   {"Recent Read MBPS", {0, 0, 0xC800}},
-    {"Peak Read MS/100", {0xC800, 0, 0xC800}},     {"Avg Write MBPS", {0, 0xC800, 0}},
+    {"Avg Read MBPS", {0xFFFF, 0x7000, 0x1A00}},     {"Recent Read MBPS", {0, 0, 0xC800}},
+    {"Peak Read MS/100", {0xC800, 0, 0xC800}},       {"Avg Write MBPS", {0, 0xC800, 0}},
     {"Recent Write MBPS", {0x2C00, 0xD300, 0xD300}}, {"Peak Write MS/100", {0xA300, 0x2500, 0xA300}},
 };
 
@@ -88,15 +88,13 @@ protected:
     bool Near(int h, int v, RGBColor c)
     {
         for (int dv = -2; dv <= 2; ++dv)
-            if (At(h, v + dv) == Drawn(c))
-                return true;
+            if (At(h, v + dv) == Drawn(c)) return true;
         return false;
     }
     std::vector<std::string> Texts(const QuickDraw::DrawLog& log, int from, int count)
     {
         std::vector<std::string> texts;
-        for (int i = from; i < from + count && i < int(log.texts.size()); ++i)
-            texts.push_back(log.texts[i].text);
+        for (int i = from; i < from + count && i < int(log.texts.size()); ++i) texts.push_back(log.texts[i].text);
         return texts;
     }
 
@@ -124,13 +122,13 @@ TEST_F(GraphTest, PlaceholderGrid)
     EXPECT_EQ(log.texts[0].where.v, 370 - 5);
     EXPECT_EQ(Texts(log, 1, 6), (Labels{"Avg Read MBPS", "Recent Read MBPS", "Peak Read MS/100", "Avg Write MBPS",
                                         "Recent Write MBPS", "Peak Write MS/100"}));
-    EXPECT_EQ(Texts(log, 7, 10), (Labels{"0.00", "0.11", "0.22", "0.33", "0.44", "0.55", "0.66", "0.77", "0.88", "1.00"}));
+    EXPECT_EQ(Texts(log, 7, 10),
+              (Labels{"0.00", "0.11", "0.22", "0.33", "0.44", "0.55", "0.66", "0.77", "0.88", "1.00"}));
     EXPECT_EQ(Texts(log, 17, 11),
               (Labels{"0.00", "0.10", "0.20", "0.30", "0.40", "0.50", "0.60", "0.70", "0.80", "0.90", "1.00"}));
 
     // Black legend markers; no curve; the frame all chart background outside the plot.
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(At(630, 190 + 20 * k), kBlack) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(At(630, 190 + 20 * k), kBlack) << k;
     EXPECT_EQ(At(30, 200), Drawn(kDarkGray));
     EXPECT_EQ(At(610, 200), Drawn(kDarkGray));
     EXPECT_EQ(At(745, 300), Drawn(kDarkGray));
@@ -139,17 +137,14 @@ TEST_F(GraphTest, PlaceholderGrid)
         for (int v = kPlotTop + 3; v < kPlotBottom - 2; v += 3)
             ASSERT_NE(At(h, v), Drawn(kSeries[0].color)) << h << "," << v;
     // Grid rows every 21 pixels, ten tick columns of the X axis 500 / 9 pixels apart.
-    for (int i = 0; i <= 10; ++i)
-        EXPECT_EQ(At(300, kPlotBottom - 21 * i), i == 10 ? Drawn(kYellow) : kBlack) << i;
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(At(kPlotLeft + i * 500 / 9, kPlotBottom - 2), kBlack) << i;
+    for (int i = 0; i <= 10; ++i) EXPECT_EQ(At(300, kPlotBottom - 21 * i), i == 10 ? Drawn(kYellow) : kBlack) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At(kPlotLeft + i * 500 / 9, kPlotBottom - 2), kBlack) << i;
     // Target line 1 lies along the top edge (dashes over the grid's top row); line 2 is
     // above the range and not drawn.
     EXPECT_EQ(At(kPlotLeft + 9, kPlotTop + 1), Drawn(kYellow));
     EXPECT_EQ(At(kPlotLeft + 6, kPlotTop + 1), Drawn(kLightGray));
     for (int h = kPlotLeft; h < kPlotRight; ++h)
-        for (int v = kPlotTop; v < kPlotBottom; ++v)
-            ASSERT_NE(At(h, v), Drawn(kLightGreen)) << h << "," << v;
+        for (int v = kPlotTop; v < kPlotBottom; ++v) ASSERT_NE(At(h, v), Drawn(kLightGreen)) << h << "," << v;
     // The chart draws inside its frame only.
     EXPECT_EQ(At(15, 200), qRgb(0xEE, 0xEE, 0xEE));
     EXPECT_EQ(At(755, 200), qRgb(0xEE, 0xEE, 0xEE));
@@ -171,8 +166,7 @@ TEST_F(GraphTest, TheSecondTargetLineAboveTheYMaximumIsNotDrawn)
         chart->Draw(nil);
         int greens = 0;
         for (int h = 20; h < 750; ++h)
-            for (int v = 120; v < 370; ++v)
-                greens += At(h, v) == Drawn(kLightGreen);
+            for (int v = 120; v < 370; ++v) greens += At(h, v) == Drawn(kLightGreen);
         EXPECT_EQ(greens > 0, c.drawn) << greens;
     }
 }
@@ -191,8 +185,8 @@ TEST_F(GraphTest, DataChartAxesCurveTargetsAndLegend)
 
     // X 0 .. 30 in 10 parts, Y 0 .. 0.5 in 10 parts.
     ASSERT_EQ(log.texts.size(), 1u + 1 + 11 + 11);
-    EXPECT_EQ(Texts(log, 2, 11), (Labels{"0.00", "3.00", "6.00", "9.00", "12.00", "15.00", "18.00", "21.00",
-                                         "24.00", "27.00", "30.00"}));
+    EXPECT_EQ(Texts(log, 2, 11),
+              (Labels{"0.00", "3.00", "6.00", "9.00", "12.00", "15.00", "18.00", "21.00", "24.00", "27.00", "30.00"}));
     EXPECT_EQ(log.texts[13].text, "0.00");
     EXPECT_EQ(log.texts[23].text, "0.50");
 
@@ -207,8 +201,7 @@ TEST_F(GraphTest, DataChartAxesCurveTargetsAndLegend)
 
     // The curve from (100, 314) to (350, 177), its dots, and on along v 177.
     const RGBColor c = kSeries[0].color;
-    for (int h : {150, 225, 300})
-        EXPECT_TRUE(Near(h, 314 - (h - 100) * 137 / 250, c)) << h;
+    for (int h : {150, 225, 300}) EXPECT_TRUE(Near(h, 314 - (h - 100) * 137 / 250, c)) << h;
     EXPECT_FALSE(Near(225, 230, c));
     EXPECT_FALSE(Near(225, 260, c));
     EXPECT_EQ(At(350, 177), Drawn(c));
@@ -268,8 +261,7 @@ TEST_F(GraphTest, WindowedChartSkipsPointsOutsideItsXRange)
     EXPECT_EQ(At(kPlotLeft + 62, kPlotBottom - 42), Drawn(c));  // x 6: 500 / 8 x 1
     EXPECT_EQ(At(400, kPlotBottom - 42), Drawn(c));
     for (int h = kPlotLeft - 3; h < kPlotLeft + 60; ++h)
-        for (int v = kPlotTop; v < kPlotBottom - 45; ++v)
-            ASSERT_NE(At(h, v), Drawn(c)) << h << "," << v;
+        for (int v = kPlotTop; v < kPlotBottom - 45; ++v) ASSERT_NE(At(h, v), Drawn(c)) << h << "," << v;
 }
 
 TEST_F(GraphTest, DrawsBeforeTheOwnerHasSetItUp)
@@ -300,7 +292,7 @@ TEST_F(GraphTest, OwnsItsSeries)
     EXPECT_NE(chart->get_Series(9), nullptr);
     AddSample(9, 1, 1);
     EXPECT_EQ(chart->get_Series(9)->get_pointsCount(), 2);
-    AddSample(10, 1, 1);   // no such slot: the point is freed
+    AddSample(10, 1, 1);  // no such slot: the point is freed
     AddSample(-4, 1, 1);
     chart->set_seriesCount(3);
     chart->removeAllSeries();  // also the slots the smaller count left out

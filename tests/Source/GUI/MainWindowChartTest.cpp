@@ -41,8 +41,12 @@ protected:
     };
     View Seen()
     {
-        return {window->chart->get_beginPoint(), window->chart->get_endPoint(), window->chart->get_flagInfiniteX(),
-                window->followLatest, window->followPicture->IsVisibleOwn() != 0, window->windowPicture->IsVisibleOwn() != 0};
+        return {window->chart->get_beginPoint(),
+                window->chart->get_endPoint(),
+                window->chart->get_flagInfiniteX(),
+                window->followLatest,
+                window->followPicture->IsVisibleOwn() != 0,
+                window->windowPicture->IsVisibleOwn() != 0};
     }
     void ExpectWindow(SInt32 begin, SInt32 end, bool following)
     {

@@ -1,15 +1,15 @@
 #include "MainWindowFixture.h"
 
 #include "CIOTesterColors.h"
+#include "CTime.h"
 #include "DigiProbe.h"
 #include "DigiString.h"
-#include "ImagePort.h"
 #include "Graph.h"
-#include "IOTestSelector.h"
-#include "Series.h"
 #include "GraphPoint.h"
+#include "IOTestSelector.h"
+#include "ImagePort.h"
 #include "LStdControl.h"
-#include "CTime.h"
+#include "Series.h"
 
 #include <cmath>
 
@@ -74,7 +74,8 @@ TEST_F(MainWindowDisplays, FiguresOfEachDirection)
         {2, 5120, 1100, 0, false, true, 5.0f, 1.07f, "(Writing)", true, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow << c.writeOverflow);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.current << " " << c.errors << " " << c.overflow
+                                        << c.writeOverflow);
         IOTestResults snapshot;
         snapshot.kind = c.kind;
         snapshot.hasRead = snapshot.hasWrite = true;

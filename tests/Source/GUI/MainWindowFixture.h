@@ -8,13 +8,13 @@
 #include "Appearance.h"
 #include "CIOTester.h"
 #include "CIOTesterDlg.h"
+#include "CTimerThread.h"
 #include "Clocks.h"
 #include "HostDialogs.h"
 #include "LThread.h"
 #include "LWindow.h"
 #include "ScratchFolder.h"
 #include "Stage.h"
-#include "CTimerThread.h"
 
 #include <memory>
 #include <string>

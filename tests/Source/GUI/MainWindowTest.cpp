@@ -1,17 +1,17 @@
 #include "MainWindowFixture.h"
 
-#include "HostTesting.h"
 #include "CScroll.h"
 #include "CShutDownDlg.h"
-#include "LPicture.h"
 #include "CTimerThread.h"
 #include "DigiString.h"
 #include "Graph.h"
+#include "HostTesting.h"
 #include "IOTestParameterCollectionMgr.h"
 #include "IOTestSelector.h"
 #include "IOTestWorker.h"
-#include "LStdControl.h"
 #include "ImagePort.h"
+#include "LPicture.h"
+#include "LStdControl.h"
 #include "Series.h"
 
 #include <QImage>
@@ -106,7 +106,8 @@ TEST_F(MainWindow, SelfTestRunsToItsEnd)
     EXPECT_EQ(PaneText(18).rfind("Test stopped ", 0), 0u);
 
     // Measurements: first the writes-only form, then, once reads began, the full form.
-    const std::regex line(R"(- measurement RQy=(\S+) RAv=\S+ RCr=\S+ RTm=\S+ WQy=(\d+) WAv=\d+ WCr=\d+ WTm=\d+ Elapsed=(\d+)\r)");
+    const std::regex line(
+        R"(- measurement RQy=(\S+) RAv=\S+ RCr=\S+ RTm=\S+ WQy=(\d+) WAv=\d+ WCr=\d+ WTm=\d+ Elapsed=(\d+)\r)");
     std::vector<int> elapsed;
     int writeOnly = 0, full = 0;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
@@ -249,8 +250,9 @@ TEST_F(MainWindow, AWorkerThatCannotStartIsReported)
             text21.LoadString(21);
             EXPECT_EQ(presenter.alerts[0].message, text15.GetChars());
             EXPECT_EQ(presenter.alerts[0].explanation, text21.GetChars());
-            const std::string line = "Could not start test.  The path may be invalid or the file access method may be "
-                                     "incorrectly set.  ";
+            const std::string line =
+                "Could not start test.  The path may be invalid or the file access method may be "
+                "incorrectly set.  ";
             EXPECT_EQ(Count(Errors(), line), row);
             EXPECT_EQ(Count(Log(), line), 0);
             EXPECT_EQ(std::string(window->errorLine.GetChars()).rfind(line, 0), 0u);

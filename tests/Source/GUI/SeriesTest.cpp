@@ -7,8 +7,7 @@ TEST(Series, GrowsOneSlotAPointPastItsReserve)
 {
     Series s;
     EXPECT_EQ(s.get_capacity(), 100000);
-    for (int i = 0; i < 100000; ++i)
-        s.addPoints(new GraphPoint);
+    for (int i = 0; i < 100000; ++i) s.addPoints(new GraphPoint);
     EXPECT_EQ(s.get_capacity(), 100000);
     GraphPoint* first = s.getPtArray()[0];
 

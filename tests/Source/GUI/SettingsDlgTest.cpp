@@ -1,10 +1,10 @@
 #include "SettingsTestSupport.h"
 
-#include "HostTesting.h"
 #include "CIOTester.h"
 #include "COutputMgr.h"
 #include "Dialogs.h"
 #include "FilePaths.h"
+#include "HostTesting.h"
 #include "IOTestParameters.h"
 #include "LException.h"
 #include "Menus.h"
@@ -273,9 +273,15 @@ TEST_F(SettingsWindow, TheRateFieldShowsEveryRateOfARecord)
         const char* text;
         SInt32 tick;
     } cases[] = {
-        {128, "128 (128 KB / s)", 1},   {384, "384 (384 KB / s)", 2},   {1024, "1024 (1 MB / s)", 3},
-        {3072, "3072 (3 MB / s)", 4},   {4096, "4096 (4 MB / s)", 5},   {8192, "8192 (8 MB / s)", 6},
-        {16384, "16384 (16 MB / s)", 7}, {32768, "32768 (32 MB / s)", 8}, {-1, "unlimited", 9},
+        {128, "128 (128 KB / s)", 1},
+        {384, "384 (384 KB / s)", 2},
+        {1024, "1024 (1 MB / s)", 3},
+        {3072, "3072 (3 MB / s)", 4},
+        {4096, "4096 (4 MB / s)", 5},
+        {8192, "8192 (8 MB / s)", 6},
+        {16384, "16384 (16 MB / s)", 7},
+        {32768, "32768 (32 MB / s)", 8},
+        {-1, "unlimited", 9},
         {777, "777", 5},  // another rate is shown as its number; the tick stays
     };
     for (const auto& c : cases) {
@@ -464,9 +470,9 @@ TEST_F(SettingsWindow, LogFilesButtonNeedsTheOutputManager)
     Open(IOTestParameters());
     EXPECT_FALSE(dialog->FindPaneByID(12)->IsEnabled());
     Send(msg_SettingsLogFiles);
-    EXPECT_EQ(dialog->GetSubCommanders().size(), std::size_t(std::count_if(
-        dialog->GetSubCommanders().begin(), dialog->GetSubCommanders().end(),
-        [](LCommander* c) { return dynamic_cast<LWindow*>(c) == nullptr; })));
+    EXPECT_EQ(dialog->GetSubCommanders().size(),
+              std::size_t(std::count_if(dialog->GetSubCommanders().begin(), dialog->GetSubCommanders().end(),
+                                        [](LCommander* c) { return dynamic_cast<LWindow*>(c) == nullptr; })));
 }
 
 TEST_F(SettingsWindow, NewLogFilePathsReopenTheFilesAtOnceAndSurviveCancel)

@@ -15,8 +15,8 @@
 #include "LTextEditView.h"
 #include "LWindow.h"
 #include "TextEdit.h"
-#include "UKeyFilters.h"
 #include "UControlRegistry.h"
+#include "UKeyFilters.h"
 #include "URegistrar.h"
 
 #include <functional>
@@ -81,7 +81,10 @@ private:
     Host::DialogPresenter* previous = nullptr;
 };
 
-inline std::string Text(ConstStringPtr inText) { return std::string(reinterpret_cast<const char*>(inText + 1), inText[0]); }
+inline std::string Text(ConstStringPtr inText)
+{
+    return std::string(reinterpret_cast<const char*>(inText + 1), inText[0]);
+}
 
 inline void TypeKey(LCommander& inTarget, UInt8 inChar, UInt8 inKeyCode = 0, EventModifiers inModifiers = 0)
 {
@@ -106,7 +109,10 @@ inline void SetFieldText(LEditPopupView& inCombo, const std::string& inText)
     inText.copy(reinterpret_cast<char*>(text + 1), inText.size());
     inCombo.SetDescriptorForPaneID(pane_EditPopupField, text);
 }
-inline SInt32 Tick(LEditPopupView& inCombo) { return inCombo.GetValueForPaneID(pane_EditPopupMenu); }
+inline SInt32 Tick(LEditPopupView& inCombo)
+{
+    return inCombo.GetValueForPaneID(pane_EditPopupMenu);
+}
 inline LStdPopupMenu& PopupOf(LEditPopupView& inCombo)
 {
     return *dynamic_cast<LStdPopupMenu*>(inCombo.FindPaneByID(pane_EditPopupMenu));

@@ -4,14 +4,13 @@
 #include <QImage>
 
 #include "HostApp.h"
-#include "MacTypes.h"
 #include "ImagePort.h"
+#include "MacTypes.h"
 #include "QuickDraw.h"
 
 class TestPort {
 public:
-    TestPort(int width, int height, QRgb fill = 0xFF808080u)
-        : image(width, height, QImage::Format_RGB32)
+    TestPort(int width, int height, QRgb fill = 0xFF808080u) : image(width, height, QImage::Format_RGB32)
     {
         Host::EnsureApplication();
         image.fill(fill);

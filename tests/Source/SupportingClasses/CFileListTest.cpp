@@ -27,7 +27,7 @@ TEST(CFileList, HandsOutPathsInTurn)
     CFileList list;
     ASSERT_TRUE(list.Init());
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(Next(list, 1), (std::vector<std::string>{""}));   // empty list: empty text
+    EXPECT_EQ(Next(list, 1), (std::vector<std::string>{""}));  // empty list: empty text
 
     list.AddFile("a");
     EXPECT_FALSE(list.IsEmpty());
@@ -126,6 +126,6 @@ TEST(CFileList, ReleasesItsRegionWithItself)
     }
     EXPECT_EQ(MPEnterCriticalRegion(region, kDurationImmediate), OSStatus(kMPInvalidIDErr));
 
-    CFileList neverInitialised;   // no region to release
+    CFileList neverInitialised;  // no region to release
     neverInitialised.AddFile("y");
 }

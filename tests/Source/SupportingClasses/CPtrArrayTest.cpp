@@ -13,7 +13,10 @@ struct ProbedArray : CPtrArray {
     bool HasStorage() const { return data != nullptr; }
 };
 
-void* P(intptr_t n) { return reinterpret_cast<void*>(n); }
+void* P(intptr_t n)
+{
+    return reinterpret_cast<void*>(n);
+}
 
 void Fill(CPtrArray& a, int n)
 {
@@ -43,9 +46,9 @@ TEST(CPtrArray, AppendingOneByOneGrowsByFourBelowThirtyTwo)
 TEST(CPtrArray, GrowthStepTable)
 {
     struct Case {
-        int filled;       // entries, at capacity
+        int filled;  // entries, at capacity
         int newSize;
-        int capacity;     // expected afterwards
+        int capacity;  // expected afterwards
     };
     const Case cases[] = {
         {100, 101, 112},        // an eighth
@@ -88,10 +91,10 @@ TEST(CPtrArray, FixedStepAndResizeToZero)
 TEST(CPtrArray, ShrinkKeepsStorageAndRegrowthClearsEntries)
 {
     ProbedArray a;
-    Fill(a, 5);   // capacity 5
+    Fill(a, 5);  // capacity 5
     a.SetSize(2, -1);
     EXPECT_EQ(a.Capacity(), 5);
-    EXPECT_EQ(a.GetAt(2), nullptr);   // outside the contents
+    EXPECT_EQ(a.GetAt(2), nullptr);  // outside the contents
     a.SetSize(4, -1);
     EXPECT_EQ(a.GetAt(1), P(2));
     EXPECT_EQ(a.GetAt(2), nullptr);
@@ -119,35 +122,35 @@ TEST(CPtrArray, OutOfRangeIndexesGiveNullAndChangeNothing)
 TEST(CPtrArray, RemoveAndInsert)
 {
     ProbedArray a;
-    Fill(a, 5);   // 1 2 3 4 5
-    a.RemoveAt(1, 2);   // 1 4 5
+    Fill(a, 5);        // 1 2 3 4 5
+    a.RemoveAt(1, 2);  // 1 4 5
     ASSERT_EQ(a.GetSize(), 3);
     EXPECT_EQ(a.GetAt(0), P(1));
     EXPECT_EQ(a.GetAt(1), P(4));
     EXPECT_EQ(a.GetAt(2), P(5));
     EXPECT_EQ(a.Capacity(), 5);
-    a.RemoveAt(2, 1);   // the last: nothing moves
+    a.RemoveAt(2, 1);  // the last: nothing moves
     EXPECT_EQ(a.GetSize(), 2);
     EXPECT_EQ(a.GetAt(1), P(4));
 
-    a.InsertAt(1, P(9), 2);   // 1 9 9 4
+    a.InsertAt(1, P(9), 2);  // 1 9 9 4
     ASSERT_EQ(a.GetSize(), 4);
     EXPECT_EQ(a.GetAt(0), P(1));
     EXPECT_EQ(a.GetAt(1), P(9));
     EXPECT_EQ(a.GetAt(2), P(9));
     EXPECT_EQ(a.GetAt(3), P(4));
 
-    a.InsertAt(6, P(8), 1);   // beyond the end: a gap of nulls
+    a.InsertAt(6, P(8), 1);  // beyond the end: a gap of nulls
     ASSERT_EQ(a.GetSize(), 7);
     EXPECT_EQ(a.GetAt(4), nullptr);
     EXPECT_EQ(a.GetAt(5), nullptr);
     EXPECT_EQ(a.GetAt(6), P(8));
 
     CPtrArray other;
-    a.InsertAt(0, &other);   // empty: nothing
+    a.InsertAt(0, &other);  // empty: nothing
     EXPECT_EQ(a.GetSize(), 7);
-    Fill(other, 2);          // 1 2
-    a.InsertAt(1, &other);   // 1 1 2 9 9 4 - - 8
+    Fill(other, 2);         // 1 2
+    a.InsertAt(1, &other);  // 1 1 2 9 9 4 - - 8
     ASSERT_EQ(a.GetSize(), 9);
     EXPECT_EQ(a.GetAt(1), P(1));
     EXPECT_EQ(a.GetAt(2), P(2));
@@ -157,7 +160,7 @@ TEST(CPtrArray, RemoveAndInsert)
 TEST(CPtrArray, FreeExtraCopyAndAppend)
 {
     ProbedArray a;
-    Fill(a, 2);   // capacity 5
+    Fill(a, 2);  // capacity 5
     a.FreeExtra();
     EXPECT_EQ(a.Capacity(), 2);
     EXPECT_EQ(a.GetAt(1), P(2));
@@ -168,7 +171,7 @@ TEST(CPtrArray, FreeExtraCopyAndAppend)
     ASSERT_EQ(a.GetSize(), 5);
     EXPECT_EQ(a.GetAt(2), P(1));
     EXPECT_EQ(a.GetAt(4), P(3));
-    EXPECT_EQ(a.Append(a), 5);   // onto itself
+    EXPECT_EQ(a.Append(a), 5);  // onto itself
     ASSERT_EQ(a.GetSize(), 10);
     EXPECT_EQ(a.GetAt(9), P(3));
 

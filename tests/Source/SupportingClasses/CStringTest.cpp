@@ -59,7 +59,7 @@ TEST(CString, TrimRemovesSpacesOnly)
     };
     const Case cases[] = {
         {"  ab  ", "ab  ", "  ab"},
-        {"\tab\t", "\tab\t", "\tab\t"},   // tabs stay
+        {"\tab\t", "\tab\t", "\tab\t"},  // tabs stay
         {" \tab", "\tab", " \tab"},
         {"   ", "", ""},
         {"", "", ""},
@@ -96,18 +96,13 @@ TEST(CString, StripFileNameCutsBackToTheDirectory)
         const char* result;
     };
     const Case cases[] = {
-        {"Disk:Folder:file.tio", "Disk:Folder:"},
-        {"Disk:", "Disk:"},
-        {"A:B", "A:"},
-        {"name", ""},
-        {"", ""},
-        {":", ":"},
+        {"Disk:Folder:file.tio", "Disk:Folder:"}, {"Disk:", "Disk:"}, {"A:B", "A:"}, {"name", ""}, {"", ""}, {":", ":"},
     };
     for (const Case& c : cases) {
         CString s(c.text);
         CString result = s.StripFileName();
         EXPECT_EQ(Text(result), c.result) << c.text;
-        EXPECT_EQ(Text(s), c.result) << c.text;   // the object itself is cut too
+        EXPECT_EQ(Text(s), c.result) << c.text;  // the object itself is cut too
     }
 }
 

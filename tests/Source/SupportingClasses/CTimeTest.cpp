@@ -34,10 +34,12 @@ TEST(CTime, FormatTimeTable)
         const char* text;
     };
     const Case cases[] = {
-        {0, "00"},          {7, "07"},          {59, "59"},         {60, "01:00"},
-        {754, "12:34"},     {3599, "59:59"},    {3600, "01:00:00"}, {3725, "01:02:05"},
-        {86399, "23:59:59"}, {86400, "00"},     {90061, "01:01:01"},
-        {86400UL * 100000 + 61, "01:01"},   // beyond 32 bits: whole days still dropped
+        {0, "00"},           {7, "07"},
+        {59, "59"},          {60, "01:00"},
+        {754, "12:34"},      {3599, "59:59"},
+        {3600, "01:00:00"},  {3725, "01:02:05"},
+        {86399, "23:59:59"}, {86400, "00"},
+        {90061, "01:01:01"}, {86400UL * 100000 + 61, "01:01"},  // beyond 32 bits: whole days still dropped
     };
     for (const Case& c : cases) {
         char out[9] = "garbage";
@@ -53,8 +55,14 @@ TEST(CTime, FormatDurationKeepsWholeHours)
         unsigned long long seconds;
         const char* text;
     } cases[] = {
-        {0, "00"},           {754, "12:34"},       {3725, "01:02:05"},      {86399, "23:59:59"},
-        {86400, "24:00:00"}, {90000, "25:00:00"},  {360000, "100:00:00"},   {4294967295ULL, "1193046:28:15"},
+        {0, "00"},
+        {754, "12:34"},
+        {3725, "01:02:05"},
+        {86399, "23:59:59"},
+        {86400, "24:00:00"},
+        {90000, "25:00:00"},
+        {360000, "100:00:00"},
+        {4294967295ULL, "1193046:28:15"},
         {~0ULL, "5124095576030431:00:15"},
     };
     for (const auto& c : cases) {
@@ -98,7 +106,7 @@ TEST(CTime, CurrentTimeKeepsCountingThroughAWallClockStep)
     Clocks::TestClock clock(1, Seconds1904(std::chrono::year{2009} / 10 / 25, 2, 59, 50));
     Clocks::ScopedClock installed(clock);
     const UInt32 start = CTime::GetCurrentTime();
-    clock.StepWall(-3600);   // summer time ends
+    clock.StepWall(-3600);  // summer time ends
     clock.Advance(5'000'000);
     EXPECT_EQ(CTime::GetCurrentTime() - start, 5u);
     // The date-time text follows the wall clock.

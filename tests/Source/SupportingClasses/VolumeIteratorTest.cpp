@@ -23,7 +23,7 @@ TEST(VolumeIterator, WalksTheVolumesByIndexThenStaysAtTheEnd)
     ScratchFolder home;
     ScratchFolder media;
     FilePaths::ScopedVolumeTable table(home.Posix(""), {{"/", "ext4"}, {media.Posix(""), "ext4"}});
-    const std::string mediaName = media.Posix("").substr(5, media.Posix("").size() - 6);   // "iot-test-..."
+    const std::string mediaName = media.Posix("").substr(5, media.Posix("").size() - 6);  // "iot-test-..."
 
     VolumeIterator it;
     const VolumeIterator end;
@@ -56,8 +56,8 @@ TEST(VolumeIterator, CopiesPointAtTheirOwnRecords)
     ScratchFolder home;
     FilePaths::ScopedVolumeTable table(home.Posix(""), {{"/", "ext4"}});
     VolumeIterator it;
-    ++it;   // Home
-    VolumeIterator before = it++;   // before: Home, it: Root
+    ++it;                          // Home
+    VolumeIterator before = it++;  // before: Home, it: Root
     EXPECT_EQ(Name(before), "Home");
     EXPECT_EQ(Name(it), "Root");
     EXPECT_EQ(before.VolumeIndex(), 1);
@@ -72,6 +72,6 @@ TEST(VolumeIterator, CopiesPointAtTheirOwnRecords)
     EXPECT_EQ(assigned.FileSystemID(), it.FileSystemID());
     assigned = assigned;
     EXPECT_EQ(Name(assigned), "Root");
-    ++before;   // the copy walks on by itself: to Root
+    ++before;  // the copy walks on by itself: to Root
     EXPECT_EQ(Name(before), "Root");
 }

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "TestFolder.h"
 #include "FilePaths.h"
 #include "HostDialogs.h"
+#include "TestFolder.h"
 #include "ZORLANLoader.h"
 
+#include <elf.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdint>
-#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -41,8 +41,7 @@ std::uintmax_t LoadSegmentsEnd(const std::string& path)
         Elf64_Phdr segment{};
         in.seekg(std::streamoff(header.e_phoff + std::uint64_t(i) * sizeof segment));
         in.read(reinterpret_cast<char*>(&segment), sizeof segment);
-        if (segment.p_type == PT_LOAD)
-            end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
+        if (segment.p_type == PT_LOAD) end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
     }
     return end;
 }
@@ -199,7 +198,10 @@ TEST_F(ZORLANLoaderTest, FaultyPlugInsEndWithoutAnObject)
         {IOT_ZORLAN_MODULE_NullObject, false, {"NullObject:init", "NullObject:object", "NullObject:cleanup"}, {}},
         // An entry that throws has failed: the throw ends at the call.
         {IOT_ZORLAN_MODULE_InitThrows, false, {"InitThrows:init"}, {}},
-        {IOT_ZORLAN_MODULE_ObjectThrows, false, {"ObjectThrows:init", "ObjectThrows:object", "ObjectThrows:cleanup"}, {}},
+        {IOT_ZORLAN_MODULE_ObjectThrows,
+         false,
+         {"ObjectThrows:init", "ObjectThrows:object", "ObjectThrows:cleanup"},
+         {}},
         // An entry's name exported as data is no entry: it is never called.
         {IOT_ZORLAN_MODULE_InitIsData, true, {}, {}},
         {IOT_ZORLAN_MODULE_ObjectIsData, false, {"ObjectIsData:init", "ObjectIsData:cleanup"}, {}},
@@ -268,9 +270,9 @@ TEST_F(ZORLANLoaderTest, CutShortPlugInIsRefused)
     const std::string object = bundle + "/ZORLAN_X.so";
     const std::uintmax_t loadEnd = LoadSegmentsEnd(object);
     ASSERT_GT(loadEnd, 12288u);
-    for (std::uintmax_t length : {std::uintmax_t(0), std::uintmax_t(63), std::uintmax_t(64), std::uintmax_t(1024),
-                                  std::uintmax_t(4096), std::uintmax_t(8192), std::uintmax_t(12288), loadEnd / 2,
-                                  loadEnd - 1}) {
+    for (std::uintmax_t length :
+         {std::uintmax_t(0), std::uintmax_t(63), std::uintmax_t(64), std::uintmax_t(1024), std::uintmax_t(4096),
+          std::uintmax_t(8192), std::uintmax_t(12288), loadEnd / 2, loadEnd - 1}) {
         SCOPED_TRACE(length);
         fs::copy_file(IOT_ZORLAN_MODULE_Client, object, fs::copy_options::overwrite_existing);
         fs::resize_file(object, length);
@@ -310,8 +312,8 @@ TEST_F(ZORLANLoaderTest, RefusesWhatOthersCouldHaveChanged)
 {
     std::string bundle = Install(IOT_ZORLAN_MODULE_Client, "ZORLAN_X");
     const std::pair<std::string, fs::perms> cases[] = {
-        {bundle, fs::perms(0757)},                 // bundle folder writable by others
-        {plugIns, fs::perms(0775)},                // a parent writable by the group
+        {bundle, fs::perms(0757)},                   // bundle folder writable by others
+        {plugIns, fs::perms(0775)},                  // a parent writable by the group
         {bundle + "/ZORLAN_X.so", fs::perms(0666)},  // the shared object itself
     };
     for (const auto& [path, mode] : cases) {

@@ -1,8 +1,8 @@
 #include "CIOTesterThread.h"
 
+#include "../CoreClasses/ScriptedWorker.h"
 #include "COutputMgr.h"
 #include "Clocks.h"
-#include "../CoreClasses/ScriptedWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     static void Run(ScriptedWorker& w)
     {
         ASSERT_TRUE(w.StartWorker());
-        EXPECT_FALSE(w.IsDone());   // the thread runs at the caller's next yield
+        EXPECT_FALSE(w.IsDone());  // the thread runs at the caller's next yield
         ThreadScheduler::RunUntil([] { return false; });
         EXPECT_TRUE(w.IsDone());
         EXPECT_FALSE(w.running);
@@ -75,7 +75,7 @@ TEST_F(ReaderThreadTest, PhaseOrderForEachMethodWithAndWithoutLoopAndStop)
         Run(w);
         EXPECT_EQ(w.Order(), c.order);
         if (c.stopFirst) {
-            EXPECT_EQ(w.results.WQy + w.results.RQy, 0u);   // each phase ended at its first stop check
+            EXPECT_EQ(w.results.WQy + w.results.RQy, 0u);  // each phase ended at its first stop check
         }
     }
 }
@@ -93,8 +93,8 @@ TEST_F(ReaderThreadTest, TwoMinuteWritesThenReadsOnTheTestClock)
     EXPECT_EQ(w.calls[0].budget, 60);
     EXPECT_EQ(w.calls[4].budget, 60);
     EXPECT_EQ(w.startTime, before);
-    EXPECT_EQ(w.calls[0].at, w.startTime);        // the write phase at once
-    EXPECT_EQ(w.calls[4].at, w.startTime + 60);   // the read phase after its minute
+    EXPECT_EQ(w.calls[0].at, w.startTime);       // the write phase at once
+    EXPECT_EQ(w.calls[4].at, w.startTime + 60);  // the read phase after its minute
     EXPECT_EQ(w.endTime, w.startTime + 120);
     EXPECT_EQ(w.totalWriteSecs, 60u);
     EXPECT_EQ(w.totalReadSecs, 60u);
@@ -135,7 +135,7 @@ TEST_F(ReaderThreadTest, EndingLineAndOneSecondPauseOnlyWithAnOutputManager)
         p.durationMinutes = 0;
         w.SetTestParameters(p);
         Run(w);
-        EXPECT_EQ(CTime::GetCurrentTime(), w.endTime);   // no pause
+        EXPECT_EQ(CTime::GetCurrentTime(), w.endTime);  // no pause
     }
 }
 

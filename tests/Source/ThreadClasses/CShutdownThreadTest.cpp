@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TestFolder.h"
-#include "HostTesting.h"
 #include "../GUI/DialogTestSupport.h"
 #include "Bundles.h"
 #include "CIOTester.h"
 #include "CShutdownThread.h"
 #include "Clocks.h"
+#include "HostTesting.h"
+#include "TestFolder.h"
 #include "ZORLANLoader.h"
 
 #include <QDir>
@@ -40,8 +40,7 @@ protected:
     {
         RegisterDialogClasses();
         RegisterClass_(ScriptedShutDownDlg, FOUR_CHAR_CODE("TShD"));
-        std::ofstream(folder / "shutdown.layout")
-            << "window 'TShD' 0\n    closebox no\n    visible no\nend\n";
+        std::ofstream(folder / "shutdown.layout") << "window 'TShD' 0\n    closebox no\n    visible no\nend\n";
         window = dynamic_cast<ScriptedShutDownDlg*>(LWindow::CreateWindowFromFile(folder / "shutdown.layout", &super));
         ASSERT_NE(window, nullptr);
         super.onCommand = [this](CommandT command, void* param) {

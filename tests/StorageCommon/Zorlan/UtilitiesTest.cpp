@@ -73,7 +73,8 @@ TEST(Utilities, SearchesAndComparisons)
         int first;
         int pastEnd;
     } searches[] = {
-        {"ab", "xxabyab", 2, 4}, {"ab", "xxa", -1, -1}, {"", "abc", -1, -1}, {"abc", "abc", 0, 3}, {"yab", "xxabyab", 4, 7},
+        {"ab", "xxabyab", 2, 4}, {"ab", "xxa", -1, -1},    {"", "abc", -1, -1},
+        {"abc", "abc", 0, 3},    {"yab", "xxabyab", 4, 7},
     };
     for (const Search& s : searches) {
         SCOPED_TRACE(std::string(s.find) + " in " + s.in);
@@ -128,8 +129,7 @@ TEST(Utilities, HexadecimalAndXOR)
         const char* digits;
         int value;
     } hexes[] = {{"7F", 127}, {"A0", 160}, {"00", 0}, {"FF", 255}, {"0a", (16 * 0 + ('a' - 'A' + 10)) % 256}};
-    for (const Hex& h : hexes)
-        EXPECT_EQ(BFromSzHex(h.digits), h.value) << h.digits;
+    for (const Hex& h : hexes) EXPECT_EQ(BFromSzHex(h.digits), h.value) << h.digits;
     char two[3] = {0, 0, 'x'};
     SzHexFromB(10, two);
     EXPECT_EQ(std::string(two, 3), "0Ax");

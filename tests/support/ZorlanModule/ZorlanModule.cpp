@@ -45,8 +45,7 @@ void Report(const char* entry, int code)
 {
     std::string event = std::string(ZORLAN_MODULE_NAME) + ":" + entry;
     IOTZorlanModuleEvent(event.c_str());
-    if (code == ZORLAN_THROWING)
-        throw std::runtime_error(event);
+    if (code == ZORLAN_THROWING) throw std::runtime_error(event);
 }
 
 }  // namespace
@@ -82,8 +81,7 @@ ZORLAN_VISIBLE void* GetSharedLibraryMainObject = nullptr;
 ZORLAN_EXPORT void* GetSharedLibraryMainObject()
 {
     Report("object", ZORLAN_ENTRY_object);
-    if (!ZORLAN_MODULE_OBJECT)
-        return nullptr;
+    if (!ZORLAN_MODULE_OBJECT) return nullptr;
 #ifdef ZORLAN_MODULE_ADMIN
     return Fake().Admin();
 #else
