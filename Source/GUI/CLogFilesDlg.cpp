@@ -166,20 +166,7 @@ bool CLogFilesDlg::MayReplace(PaneIDT inPaneID, CString& inPath)
     message.LoadString(inPaneID == pane_ErrorFilePath ? kAlertReplaceErrorFile : kAlertReplaceLogFile);
     explanation.LoadString(kAlertReplaceDetail);
     replace.LoadString(kReplaceButton);
-    AlertStdAlertParamRec param = {};
-    param.movable = false;
-    param.helpButton = false;
-    param.filterProc = nil;
-    param.defaultText = replace.GetUChars();
-    param.cancelText = kAlertDefaultCancelText;
-    param.otherText = nil;
-    // Return and Escape both keep the file: only a click on Replace empties it.
-    param.defaultButton = kAlertStdAlertCancelButton;
-    param.cancelButton = kAlertStdAlertCancelButton;
-    param.position = kWindowCenterOnParentWindow;
-    SInt16 itemHit = 0;
-    StandardAlert(kAlertCautionAlert, message.GetUChars(), explanation.GetUChars(), &param, &itemHit);
-    return itemHit == kAlertStdAlertOKButton;
+    return AskBeforeLoss(message.GetUChars(), explanation.GetUChars(), replace.GetUChars());
 }
 
 std::string CLogFilesDlg::WholeText(LPane* inField)

@@ -3,20 +3,38 @@
 #include "CString.h"
 #include "Dialogs.h"
 
-void ShowPlainAlert(ConstStr255Param inMessage, ConstStr255Param inExplanation)
+namespace {
+
+// The program's alert frame: not movable, no help button, centred on the parent window.
+SInt16 ShowAlert(AlertType inKind, ConstStr255Param inMessage, ConstStr255Param inExplanation,
+                 ConstStringPtr inDefaultText, ConstStringPtr inCancelText, SInt16 inDefaultButton)
 {
     AlertStdAlertParamRec param = {};
     param.movable = false;
     param.helpButton = false;
     param.filterProc = nil;
-    param.defaultText = kAlertDefaultOKText;
-    param.cancelText = nil;
+    param.defaultText = inDefaultText;
+    param.cancelText = inCancelText;
     param.otherText = nil;
-    param.defaultButton = kAlertStdAlertOKButton;
+    param.defaultButton = inDefaultButton;
     param.cancelButton = kAlertStdAlertCancelButton;
     param.position = kWindowCenterOnParentWindow;
     SInt16 itemHit = 0;
-    StandardAlert(kAlertPlainAlert, inMessage, inExplanation, &param, &itemHit);
+    StandardAlert(inKind, inMessage, inExplanation, &param, &itemHit);
+    return itemHit;
+}
+
+}  // namespace
+
+void ShowPlainAlert(ConstStr255Param inMessage, ConstStr255Param inExplanation)
+{
+    ShowAlert(kAlertPlainAlert, inMessage, inExplanation, kAlertDefaultOKText, nil, kAlertStdAlertOKButton);
+}
+
+bool AskBeforeLoss(ConstStr255Param inMessage, ConstStr255Param inExplanation, ConstStringPtr inGoOnText)
+{
+    return ShowAlert(kAlertCautionAlert, inMessage, inExplanation, inGoOnText, kAlertDefaultCancelText,
+                     kAlertStdAlertCancelButton) == kAlertStdAlertOKButton;
 }
 
 void ShowPlainAlert(int inMessageItem, int inExplanationItem)

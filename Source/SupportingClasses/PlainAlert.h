@@ -9,3 +9,8 @@
 void ShowPlainAlert(ConstStr255Param inMessage, ConstStr255Param inExplanation);
 // The same with both texts taken from string list 200.
 void ShowPlainAlert(int inMessageItem, int inExplanationItem);
+
+// A caution alert before something is lost, in the same frame: the button titled inGoOnText
+// goes on, and Cancel keeps what would be lost; Return and Escape both press Cancel. True only
+// when the go-on button was pressed.
+bool AskBeforeLoss(ConstStr255Param inMessage, ConstStr255Param inExplanation, ConstStringPtr inGoOnText);
