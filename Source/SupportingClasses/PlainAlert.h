@@ -1,7 +1,6 @@
-// The program's one kind of alert: the platform's plain alert with a main text and an
-// explanation, one "OK" button (default button 1, cancel button 2, no other button texts),
-// not movable, no help button, centred on the parent window. The pressed button is not
-// looked at.
+// The program's alerts, in one frame: not movable, no help button, centred on the parent
+// window. The plain alert has a main text and an explanation and one "OK" button (default
+// button 1, cancel button 2, no other button texts); the pressed button is not looked at.
 #pragma once
 
 #include "MacTypes.h"
