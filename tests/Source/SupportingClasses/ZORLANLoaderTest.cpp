@@ -107,6 +107,15 @@ protected:
         ZORLANLoader::t_zorlanAdminPtr = static_cast<ZORLANAdmin*>(object);
     }
 
+    // Both plug-ins let go of: no bundle and no main object left.
+    static void ExpectReleased()
+    {
+        EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanClientPtr, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanAdminBundleRef, nullptr);
+        EXPECT_EQ(ZORLANLoader::t_zorlanAdminPtr, nullptr);
+    }
+
     static void ExpectAllNull()
     {
         EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
@@ -157,10 +166,7 @@ TEST_F(ZORLANLoaderTest, BothLoadAndAreReleasedClientFirstOnce)
     gModuleEvents.clear();
     ZORLANLoader::UnLoadZORLANLibrary();
     EXPECT_EQ(gModuleEvents, (Events{"Client:cleanup", "Admin:cleanup"}));
-    EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
-    EXPECT_EQ(ZORLANLoader::t_zorlanClientPtr, nullptr);
-    EXPECT_EQ(ZORLANLoader::t_zorlanAdminBundleRef, nullptr);
-    EXPECT_EQ(ZORLANLoader::t_zorlanAdminPtr, nullptr);
+    ExpectReleased();
 
     gModuleEvents.clear();
     ZORLANLoader::UnLoadZORLANLibrary();
@@ -250,10 +256,7 @@ TEST_F(ZORLANLoaderTest, FaultyCleanUpStillReleasesBoth)
         gModuleEvents.clear();
         ZORLANLoader::UnLoadZORLANLibrary();
         EXPECT_EQ(gModuleEvents, row.duringUnload);
-        EXPECT_EQ(ZORLANLoader::t_zorlanBundleRef, nullptr);
-        EXPECT_EQ(ZORLANLoader::t_zorlanClientPtr, nullptr);
-        EXPECT_EQ(ZORLANLoader::t_zorlanAdminBundleRef, nullptr);
-        EXPECT_EQ(ZORLANLoader::t_zorlanAdminPtr, nullptr);
+        ExpectReleased();
 
         gModuleEvents.clear();
         ZORLANLoader::UnLoadZORLANLibrary();
