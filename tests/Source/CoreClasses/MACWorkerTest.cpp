@@ -21,6 +21,14 @@ protected:
     MACWorker w;
 };
 
+// The bytes the user may still write on the file system holding path.
+UInt64 FreeBytes(const std::string& path)
+{
+    struct statvfs vfs;
+    statvfs(path.c_str(), &vfs);
+    return UInt64(vfs.f_bavail) * vfs.f_frsize;
+}
+
 // Pages of the file that are in the page cache now.
 size_t ResidentPages(const std::string& path)
 {
@@ -212,9 +220,7 @@ TEST_F(MACWorkerTest, FullFileSystem)
     TmpfsMount full(folder.Posix("full"), "size=8m");
     REQUIRE_MOUNTED(full);
     ScratchFolder::Write(folder.Posix("full/other"), Bytes(3 << 20, 'o'));
-    struct statvfs vfs;
-    statvfs(folder.Posix("full").c_str(), &vfs);
-    const UInt64 freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
+    const UInt64 freeBytes = FreeBytes(folder.Posix("full"));
 
     IOTestParameters p = Settings(folder.Colon("full:"));
     p.maxFileSizeMB = 100;
@@ -257,9 +263,7 @@ TEST_F(MACWorkerTest, LowFreeSpaceGivesASmallerSampleThatIsRead)
         SCOPED_TRACE(size);
         TmpfsMount low(folder.Posix("low"), std::string("size=") + size);
         REQUIRE_MOUNTED(low);
-        struct statvfs vfs;
-        statvfs(folder.Posix("low").c_str(), &vfs);
-        const UInt64 freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
+        const UInt64 freeBytes = FreeBytes(folder.Posix("low"));
         MACWorker worker;
         IOTestParameters p = Settings(folder.Colon("low:"));
         p.maxFileSizeMB = 100;

@@ -148,7 +148,7 @@ TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
         {"a colon path and the POSIX path of one file", colon, folder.Posix("both.log"), true},
         {"one new file named twice", folder.Posix("new.log"), ColonOf(folder.Posix("new.log")), true},
         {"the same unmappable text", "nowhere", "nowhere", true},
-        // Names longer than a file specification holds, spelled two ways.
+        // Names longer than the 63 bytes an FSSpec record holds, spelled two ways.
         {"one new long name, colon and POSIX", ColonOf(folder.Posix(longName + ".log")),
          folder.Posix(longName + ".log"), true},
         {"one existing long name, colon and POSIX", ColonOf(folder.Posix(longName + ".old")),
@@ -184,7 +184,7 @@ TEST_F(LogFilesWindow, TheSameFileForBothLogsIsRefusedWithAnAlert)
     }
 }
 
-// Names that a file specification would cut to one are still two files.
+// Names that an FSSpec record would cut to one are still two files.
 TEST_F(LogFilesWindow, LongNamesAlikeInTheirFirst63BytesAreTwoFiles)
 {
     const std::string stem(70, 's');

@@ -26,6 +26,14 @@ namespace {
 
 using MainWindow = MainWindowFixture;
 
+// An item of string list 200, as the alerts show it.
+std::string StringItem(int index)
+{
+    CString text;
+    text.LoadString(index);
+    return text.GetChars();
+}
+
 TEST_F(MainWindow, OpensIdleAndTheFirstTickShowsTheFirstStandardPreset)
 {
     EXPECT_NE(CTimerThread::m_threadID, kNoThreadID);
@@ -179,11 +187,8 @@ TEST_F(MainWindow, StopEndsTheTestAndAStartBeforeItHasGoneIsRefused)
 
     window->ListenToMessage(msg_StartTest, nil);
     ASSERT_EQ(presenter.alerts.size(), 1u);
-    CString text19, text20;
-    text19.LoadString(19);
-    text20.LoadString(20);
-    EXPECT_EQ(presenter.alerts[0].message, text19.GetChars());
-    EXPECT_EQ(presenter.alerts[0].explanation, text20.GetChars());
+    EXPECT_EQ(presenter.alerts[0].message, StringItem(19));
+    EXPECT_EQ(presenter.alerts[0].explanation, StringItem(20));
     EXPECT_EQ(presenter.alerts[0].type, 3);
     EXPECT_EQ(presenter.alerts[0].position, 0xA80A);
     EXPECT_EQ(window->worker, running);
@@ -245,11 +250,8 @@ TEST_F(MainWindow, AWorkerThatCannotStartIsReported)
             window->ListenToMessage(msg_StartTest, nil);
             WaitUntilIdle();
             ASSERT_EQ(presenter.alerts.size(), 1u);
-            CString text15, text21;
-            text15.LoadString(15);
-            text21.LoadString(21);
-            EXPECT_EQ(presenter.alerts[0].message, text15.GetChars());
-            EXPECT_EQ(presenter.alerts[0].explanation, text21.GetChars());
+            EXPECT_EQ(presenter.alerts[0].message, StringItem(15));
+            EXPECT_EQ(presenter.alerts[0].explanation, StringItem(21));
             const std::string line =
                 "Could not start test.  The path may be invalid or the file access method may be "
                 "incorrectly set.  ";
@@ -271,9 +273,7 @@ TEST_F(MainWindow, AMethodWithoutAWorkerIsReported)
     window->selector->method = 7;
     WaitUntilIdle();
     ASSERT_EQ(presenter.alerts.size(), 1u);
-    CString text23;
-    text23.LoadString(23);
-    EXPECT_EQ(presenter.alerts[0].explanation, text23.GetChars());
+    EXPECT_EQ(presenter.alerts[0].explanation, StringItem(23));
     EXPECT_EQ(Count(Errors(), "Could not select an appropriate test object and access method... "), 1);
     EXPECT_EQ(Count(Log(), "Selected Test Method: '' - "), 1);
 }
